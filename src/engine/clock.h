@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+// A local wall-clock date-time, split into fields the way the settings store keeps it.
+struct DateTime {
+  int year = 1970;
+  int month = 1;   // 1..12
+  int day = 1;     // 1..31
+  int hour = 0;    // 0..23
+  int minute = 0;
+  int second = 0;
+
+  static bool IsValid(int year, int month, int day, int hour, int minute, int second);
+  bool IsValid() const { return IsValid(year, month, day, hour, minute, second); }
+
+  // Seconds since 1970-01-01 00:00:00 of the same (local) calendar; no time zone involved.
+  std::int64_t ToSeconds() const;
+  static DateTime FromSeconds(std::int64_t seconds);
+  DateTime AddSeconds(std::int64_t seconds) const { return FromSeconds(ToSeconds() + seconds); }
+
+  std::string ToString() const;  // "yyyy-mm-dd hh:mm:ss"
+  static DateTime LocalNow();
+
+  friend bool operator==(const DateTime&, const DateTime&) = default;
+  friend auto operator<=>(const DateTime& a, const DateTime& b) { return a.ToSeconds() <=> b.ToSeconds(); }
+};
+
+// Frame time and wall clock. Real mode follows the system clock; virtual mode starts at a
+// chosen moment and advances only with the frames, so tests and the simulator can cross
+// days in no real time.
+class Clock {
+ public:
+  void UseRealTime();
+  void UseVirtualTime(DateTime start);
+  bool IsVirtual() const { return virtual_; }
+
+  void Advance(double dt);
+
+  double Time() const { return time_; }         // seconds since the world started
+  float DeltaTime() const { return delta_; }
+  std::int64_t FrameCount() const { return frames_; }
+  DateTime Now() const;                         // local wall-clock date-time
+  // Moves the virtual wall clock (not the frame time), e.g. to simulate a day passing.
+  void JumpWallClock(double seconds) { wallOffset_ += seconds; }
+
+ private:
+  bool virtual_ = false;
+  DateTime virtualStart_;
+  double time_ = 0;
+  double wallOffset_ = 0;
+  float delta_ = 0;
+  std::int64_t frames_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,225 @@
+#include "engine/game_object.h"
+
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace engine {
+namespace {
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+}
+
+Component::~Component() { StopAllRoutines(); }
+
+Transform& Component::transform() const { return gameObject_->transform; }
+World& Component::world() const { return *gameObject_->world(); }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  auto h = routine.Release();
+  if (!h) return {};
+  if (!gameObject_ || !gameObject_->world()) {
+    Log::Write("StartRoutine on an object outside the scene: " + (gameObject_ ? gameObject_->name() : ""));
+    h.destroy();
+    return {};
+  }
+  std::erase_if(routines_, [](const auto& r) { return !r->Alive(); });
+  auto record = std::make_shared<RoutineRecord>();
+  record->root = h;
+  record->owner = this;
+  routines_.push_back(record);
+  record->running = true;
+  h.resume();  // the first step runs now
+  record->running = false;
+  if (h.done()) {
+    record->finished = true;
+    record->DestroyFrame();
+  } else if (record->stopped) {
+    record->DestroyFrame();
+  } else {
+    world().ScheduleRoutine(record);
+  }
+  return RoutineHandle(record);
+}
+
+void Component::StopAllRoutines() {
+  // Copy: stopping may not be re-entered, but a record destroyed here may own routines
+  // whose frames reference this list indirectly.
+  auto all = routines_;
+  for (auto& r : all) r->Stop();
+  std::erase_if(routines_, [](const auto& r) { return !r->Alive() && !r->running; });
+}
+
+std::size_t Component::RunningRoutineCount() const {
+  std::size_t n = 0;
+  for (auto& r : routines_) n += r->Alive() ? 1 : 0;
+  return n;
+}
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+  components_.clear();
+  children_.clear();
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (!o->active_) return false;
+  return true;
+}
+
+Vec2 GameObject::LossyScale() const {
+  Vec2 s{transform.localScale.x, transform.localScale.y};
+  for (const GameObject* p = parent_; p; p = p->parent_) {
+    s.x *= p->transform.localScale.x;
+    s.y *= p->transform.localScale.y;
+  }
+  return s;
+}
+
+float GameObject::WorldRotationZ() const {
+  float r = transform.localEulerAngles.z;
+  for (const GameObject* p = parent_; p; p = p->parent_) r += p->transform.localEulerAngles.z;
+  return r;
+}
+
+Vec3 GameObject::position() const {
+  if (!parent_) return transform.localPosition;
+  const Vec3 base = parent_->position();
+  const Vec2 s = parent_->LossyScale();
+  const float a = parent_->WorldRotationZ() * kDegToRad;
+  const float x = transform.localPosition.x * s.x, y = transform.localPosition.y * s.y;
+  return {base.x + x * std::cos(a) - y * std::sin(a), base.y + x * std::sin(a) + y * std::cos(a),
+          base.z + transform.localPosition.z};
+}
+
+void GameObject::SetPosition(Vec3 world) {
+  if (!parent_) {
+    transform.localPosition = world;
+    return;
+  }
+  const Vec3 d = world - parent_->position();
+  const Vec2 s = parent_->LossyScale();
+  const float a = -parent_->WorldRotationZ() * kDegToRad;
+  const float x = d.x * std::cos(a) - d.y * std::sin(a), y = d.x * std::sin(a) + d.y * std::cos(a);
+  transform.localPosition = {s.x != 0 ? x / s.x : 0, s.y != 0 ? y / s.y : 0, d.z};
+}
+
+void GameObject::SetActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  if (world_) world_->MarkActivationChanged();
+}
+
+std::vector<GameObject*> GameObject::Children() const {
+  std::vector<GameObject*> out;
+  out.reserve(children_.size());
+  for (auto& c : children_) out.push_back(c.get());
+  return out;
+}
+
+std::size_t GameObject::SiblingIndex() const {
+  if (!parent_) return 0;
+  for (std::size_t i = 0; i < parent_->children_.size(); ++i)
+    if (parent_->children_[i].get() == this) return i;
+  return 0;
+}
+
+GameObject& GameObject::AddChild(std::string name) {
+  auto child = std::make_unique<GameObject>(std::move(name));
+  child->parent_ = this;
+  GameObject& ref = *child;
+  children_.push_back(std::move(child));
+  if (world_) ref.MakeLive(*world_);
+  return ref;
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  for (GameObject* p = newParent; p; p = p->parent_)
+    if (p == this) {
+      Log::Write("SetParent would make " + name_ + " its own ancestor");
+      return;
+    }
+  const Vec3 worldPos = position();
+  std::unique_ptr<GameObject> self;
+  auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
+    for (auto it = list.begin(); it != list.end(); ++it)
+      if (it->get() == this) {
+        self = std::move(*it);
+        list.erase(it);
+        return;
+      }
+  };
+  if (parent_) take(parent_->children_);
+  else if (world_) take(world_->roots_);
+  if (!self) {
+    Log::Write("SetParent on an object nobody owns: " + name_);
+    return;
+  }
+  parent_ = newParent;
+  if (newParent) newParent->children_.push_back(std::move(self));
+  else if (world_) world_->roots_.push_back(std::move(self));
+  if (worldPositionStays) SetPosition(worldPos);
+  if (world_) world_->MarkActivationChanged();
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+  const GameObject* cur = this;
+  while (!path.empty() && cur) {
+    const auto slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const GameObject* next = nullptr;
+    for (auto& c : cur->children_)
+      if (c->name_ == part) {
+        next = c.get();
+        break;
+      }
+    cur = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<GameObject*>(cur == this ? nullptr : cur);
+}
+
+GameObject* GameObject::FindDeep(std::string_view name) {
+  if (name_ == name) return this;
+  for (auto& c : children_)
+    if (auto* f = c->FindDeep(name)) return f;
+  return nullptr;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  component->gameObject_ = this;
+  Component* raw = component.get();
+  components_.push_back(std::move(component));
+  if (world_) {
+    world_->RegisterComponent(raw);
+    raw->awoken_ = true;
+    raw->Awake();
+  }
+}
+
+void GameObject::MakeLive(World& world) {
+  // Every object of the new tree is in the world before any Awake runs, so Awake can
+  // reach its children.
+  std::vector<GameObject*> order;
+  std::vector<GameObject*> stack{this};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->world_ = &world;
+    order.push_back(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  }
+  for (GameObject* o : order)
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->awoken_) continue;
+      world.RegisterComponent(c);
+      c->awoken_ = true;
+      c->Awake();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+class GameObject;
+class World;
+
+// Position, rotation (Euler angles in degrees, z turns in the picture plane) and scale,
+// local to the parent; `size` is the rectangle a widget or sprite covers, in world units.
+struct Transform {
+  Vec3 localPosition;
+  Vec3 localEulerAngles;
+  Vec3 localScale{1, 1, 1};
+  Vec2 size{0, 0};
+};
+
+// Pointer events a component can take; the front-end and Press() dispatch them to the
+// topmost object that takes input.
+class PointerReceiver {
+ public:
+  virtual ~PointerReceiver() = default;
+  virtual void OnPointerDown() {}
+  virtual void OnPointerUp() {}
+  virtual void OnPointerClick(int /*button*/) {}
+  virtual void OnPointerExit() {}
+  // Pointer moved while held, in world units.
+  virtual void OnDrag(Vec2 /*worldPoint*/) {}
+};
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  World& world() const;
+  bool enabled = true;
+
+  template <typename T>
+  T* GetComponent() const;
+
+  // Starts a routine and runs its first step now. Stopping the component's routines, or
+  // destroying the component, ends it.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle& handle) { handle.Stop(); }
+  void StopAllRoutines();
+  std::size_t RunningRoutineCount() const;
+
+  // Hooks. Awake runs inside instantiation once the whole template is built; Start runs
+  // before the first Update, the first time the object is active; Update runs every frame
+  // while active; OnDestroy when the object is destroyed.
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void Update(float /*dt*/) { wantsUpdate_ = false; }
+  virtual void OnDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* gameObject_ = nullptr;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool wantsUpdate_ = true;  // cleared by the base Update, so the world stops calling it
+  std::vector<std::shared_ptr<RoutineRecord>> routines_;
+};
+
+class GameObject final : public Object {
+ public:
+  explicit GameObject(std::string name = "GameObject");
+  ~GameObject() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  Transform transform;
+
+  // World-space position of the object's origin, composing parents' position, z rotation
+  // and scale.
+  Vec3 position() const;
+  void SetPosition(Vec3 worldPosition);
+  // World-space scale factor (x and y) and z rotation.
+  Vec2 LossyScale() const;
+  float WorldRotationZ() const;
+
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+
+  GameObject* parent() const { return parent_; }
+  // Moves this object under `newParent` (nullptr: the scene root). Keeps the world
+  // position when asked, like an editor drag.
+  void SetParent(GameObject* newParent, bool worldPositionStays = true);
+
+  std::size_t childCount() const { return children_.size(); }
+  GameObject* GetChild(std::size_t i) const { return children_[i].get(); }
+  std::vector<GameObject*> Children() const;
+  std::size_t SiblingIndex() const;
+
+  // Creates a child object. On a live object the child is live at once.
+  GameObject& AddChild(std::string name);
+  // Finds a descendant by a path of names ("panel/playButton"); nullptr when absent.
+  GameObject* Find(std::string_view path) const;
+  // Depth-first search of the subtree (this object included) for a name.
+  GameObject* FindDeep(std::string_view name);
+
+  template <typename T, typename... Args>
+  T& AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    Attach(std::move(owned));
+    return ref;
+  }
+
+  template <typename T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& ch : children_)
+      if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <typename T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  World* world() const { return world_; }
+  bool IsLive() const { return world_ != nullptr; }
+  bool IsDestroyRequested() const { return destroyRequested_; }
+
+ private:
+  friend class World;
+  void Attach(std::unique_ptr<Component> component);
+  void MakeLive(World& world);  // registers components and runs Awake, depth-first
+
+  std::string name_;
+  bool active_ = true;
+  bool destroyRequested_ = false;
+  GameObject* parent_ = nullptr;
+  World* world_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <typename T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+
+// A template builds an object tree under the root it is given.
+using Template = std::function<void(GameObject& root)>;
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+// Key-value store of integers, floats and texts by case-sensitive key.
+// Writes land in memory; Flush makes them durable and atomic (temporary file, fsync,
+// rename, fsync of the folder), so a kill at any moment leaves the old or the new
+// contents. A missing file is a first launch; an unreadable one is moved aside, logged,
+// and the store starts empty.
+class SettingsStore {
+ public:
+  using Value = std::variant<std::int32_t, float, std::string>;
+
+  SettingsStore() = default;  // in memory only: Flush does nothing
+  explicit SettingsStore(std::filesystem::path file);
+
+  // Loads the file (if any). Called by the constructor that takes a path.
+  void Load();
+
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+
+  // Reading an absent key, or a key that holds another type, gives the default; a wrong
+  // type is logged once per key.
+  std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const;
+  float GetFloat(const std::string& key, float defaultValue = 0) const;
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+
+  void SetInt(const std::string& key, std::int32_t value);
+  void SetFloat(const std::string& key, float value);
+  void SetString(const std::string& key, const std::string& value);
+
+  // Returns false (and logs) when the file could not be written; memory is unchanged.
+  bool Flush();
+
+  const std::filesystem::path& File() const { return file_; }
+  std::size_t FlushCount() const { return flushes_; }
+  const std::map<std::string, Value>& Entries() const { return values_; }
+
+ private:
+  std::filesystem::path file_;
+  std::map<std::string, Value> values_;
+  std::size_t flushes_ = 0;
+  mutable std::set<std::string> typeWarned_;
+  void WarnType(const std::string& key, const char* wanted) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,243 @@
+#include "engine/world.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/widgets.h"
+
+namespace engine {
+namespace {
+World*& CurrentWorld() {
+  static World* w = nullptr;
+  return w;
+}
+// Frame times accumulate rounding error; a wait is over when it is this close.
+constexpr double kTimeEpsilon = 1e-6;
+
+void CallOnDestroy(GameObject* o) {
+  for (auto& c : o->Components()) c->OnDestroy();
+  for (GameObject* ch : o->Children()) CallOnDestroy(ch);
+}
+}  // namespace
+
+World::World() : settings_(std::make_unique<SettingsStore>()) {
+  previous_ = CurrentWorld();
+  CurrentWorld() = this;
+}
+
+World::~World() {
+  // OnDestroy of every object first, so singletons let go of their instances while the
+  // whole scene still exists.
+  for (auto& r : roots_) CallOnDestroy(r.get());
+  updatables_.clear();
+  toStart_.clear();
+  roots_.clear();
+  if (CurrentWorld() == this) CurrentWorld() = previous_;
+}
+
+World* World::Current() { return CurrentWorld(); }
+
+GameObject* World::Instantiate(const Template& build, Vec3 position, std::string name) {
+  auto obj = std::make_unique<GameObject>(std::move(name));
+  if (build) build(*obj);
+  obj->transform.localPosition = position;
+  GameObject* raw = obj.get();
+  roots_.push_back(std::move(obj));
+  raw->MakeLive(*this);
+  return raw;
+}
+
+GameObject* World::Instantiate(const Template& build, GameObject* parent, std::string name) {
+  if (!parent) return Instantiate(build, Vec3{}, std::move(name));
+  auto obj = std::make_unique<GameObject>(std::move(name));
+  if (build) build(*obj);
+  obj->parent_ = parent;
+  GameObject* raw = obj.get();
+  parent->children_.push_back(std::move(obj));
+  if (parent->world_) raw->MakeLive(*this);
+  return raw;
+}
+
+void World::Destroy(GameObject* object, float delay) {
+  if (!object) return;
+  object->destroyRequested_ = true;
+  destroys_.push_back({Handle<GameObject>(object), clock_.Time() + (delay > 0 ? delay : 0)});
+}
+
+void World::RegisterComponent(Component* c) {
+  updatables_.push_back(c);
+  toStart_.push_back(c);
+  activationChanged_ = true;
+}
+
+void World::UnregisterComponent(Component* c) {
+  std::replace(updatables_.begin(), updatables_.end(), c, static_cast<Component*>(nullptr));
+  std::replace(toStart_.begin(), toStart_.end(), c, static_cast<Component*>(nullptr));
+}
+
+void World::ScheduleRoutine(std::shared_ptr<RoutineRecord> record) {
+  auto& p = record->Leaf().promise();
+  wakes_.push(Wake{p.wakeTime, p.wakeFrame, seq_++, record});
+}
+
+void World::Step(double dt) {
+  clock_.Advance(dt);
+
+  if (inbox_.HasMessages()) {
+    for (auto& m : inbox_.Drain()) {
+      if (receiver_) receiver_(m);
+      else Log::Write("Host message with no receiver: " + m.objectName + "." + m.methodName);
+    }
+  }
+
+  if (activationChanged_) {
+    activationChanged_ = false;
+    // Index loop: Start may create components, which join the list for the next frame.
+    const std::size_t n = toStart_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = toStart_[i];
+      if (!c || !c->enabled || !c->gameObject().activeInHierarchy()) continue;
+      toStart_[i] = nullptr;
+      c->started_ = true;
+      c->Start();
+    }
+    std::erase(toStart_, nullptr);
+  }
+
+  const float fdt = clock_.DeltaTime();
+  const std::size_t n = updatables_.size();
+  bool dropped = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = updatables_[i];
+    if (!c || !c->started_ || !c->enabled || !c->gameObject().activeInHierarchy()) continue;
+    c->Update(fdt);
+    if (!c->wantsUpdate_ && updatables_[i] == c) {
+      updatables_[i] = nullptr;
+      dropped = true;
+    }
+  }
+  if (dropped) std::erase(updatables_, nullptr);
+
+  ResumeDueRoutines();
+  ApplyDestructions();
+}
+
+void World::ResumeDueRoutines() {
+  const double now = clock_.Time() + kTimeEpsilon;
+  const std::int64_t frame = clock_.FrameCount();
+  std::vector<Wake> notYet;
+  while (!wakes_.empty() && wakes_.top().time <= now) {
+    Wake w = wakes_.top();
+    wakes_.pop();
+    auto record = w.record.lock();
+    if (!record || !record->Alive()) continue;
+    if (w.frame > frame) {
+      notYet.push_back(std::move(w));
+      continue;
+    }
+    record->running = true;
+    record->Leaf().resume();
+    record->running = false;
+    if (!record->root || record->root.done()) {
+      record->finished = true;
+      record->DestroyFrame();
+    } else if (record->stopped) {
+      record->DestroyFrame();
+    } else {
+      ScheduleRoutine(record);
+    }
+  }
+  for (auto& w : notYet) wakes_.push(std::move(w));
+}
+
+void World::ApplyDestructions() {
+  if (destroys_.empty()) return;
+  const double now = clock_.Time() + kTimeEpsilon;
+  // OnDestroy may ask for more destructions; those due now are applied in this pass too.
+  for (std::size_t i = 0; i < destroys_.size(); ++i) {
+    if (destroys_[i].due > now) continue;
+    GameObject* o = destroys_[i].object.Get();
+    destroys_[i].object.Reset();
+    if (o) DestroyNow(o);
+  }
+  std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.object; });
+  if (std::any_of(updatables_.begin(), updatables_.end(), [](Component* c) { return !c; }))
+    std::erase(updatables_, nullptr);
+  std::erase(toStart_, nullptr);
+}
+
+void World::DestroyNow(GameObject* object) {
+  CallOnDestroy(object);
+  std::vector<GameObject*> stack{object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->Components()) {
+      c->StopAllRoutines();
+      UnregisterComponent(c.get());
+    }
+    for (GameObject* ch : o->Children()) stack.push_back(ch);
+  }
+  auto& owner = object->parent_ ? object->parent_->children_ : roots_;
+  auto it = std::find_if(owner.begin(), owner.end(), [&](auto& p) { return p.get() == object; });
+  if (it != owner.end()) owner.erase(it);  // frees the tree; handles to it read empty
+}
+
+std::vector<GameObject*> World::Roots() const {
+  std::vector<GameObject*> out;
+  for (auto& r : roots_) out.push_back(r.get());
+  return out;
+}
+
+GameObject* World::Find(std::string_view path) const {
+  const auto slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (auto& r : roots_) {
+    if (slash == std::string_view::npos) {
+      if (auto* f = r->FindDeep(first)) return f;
+    } else if (r->name() == first) {
+      if (auto* f = r->Find(path.substr(slash + 1))) return f;
+    }
+  }
+  return nullptr;
+}
+
+bool World::Press(std::string_view name) {
+  GameObject* o = Find(name);
+  if (!o || !o->activeInHierarchy()) return false;
+  std::vector<PointerReceiver*> receivers;
+  for (auto& c : o->Components())
+    if (auto* r = dynamic_cast<PointerReceiver*>(c.get())) receivers.push_back(r);
+  for (auto* r : receivers) r->OnPointerDown();
+  for (auto* r : receivers) r->OnPointerUp();
+  for (auto* r : receivers) r->OnPointerClick(0);
+  return true;
+}
+
+std::size_t World::ObjectCount() const {
+  std::size_t n = 0;
+  std::vector<const GameObject*> stack;
+  for (auto& r : roots_) stack.push_back(r.get());
+  while (!stack.empty()) {
+    const GameObject* o = stack.back();
+    stack.pop_back();
+    ++n;
+    for (std::size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->GetChild(i));
+  }
+  return n;
+}
+
+std::size_t World::RoutineCount() const {
+  std::size_t n = 0;
+  std::vector<const GameObject*> stack;
+  for (auto& r : roots_) stack.push_back(r.get());
+  while (!stack.empty()) {
+    const GameObject* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->Components()) n += c->RunningRoutineCount();
+    for (std::size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->GetChild(i));
+  }
+  return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <queue>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/game_object.h"
+#include "engine/host_bridge.h"
+#include "engine/host_inbox.h"
+#include "engine/random.h"
+#include "engine/routine.h"
+#include "engine/settings_store.h"
+
+namespace engine {
+
+// Owns the scene and the platform services: clock, random, settings store, host inbox and
+// bridge. One world is current at a time (the game's singletons assume one scene).
+//
+// One frame (Step): deliver queued host messages; run Start of newly active components;
+// Update; resume due routines; apply due destructions.
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* Current();
+
+  Clock& clock() { return clock_; }
+  Random& random() { return random_; }
+  SettingsStore& settings() { return *settings_; }
+  HostInbox& inbox() { return inbox_; }
+  void SetSettings(std::unique_ptr<SettingsStore> store) { settings_ = std::move(store); }
+
+  HostBridge* hostBridge() const { return hostBridge_; }
+  void SetHostBridge(HostBridge* bridge) { hostBridge_ = bridge; }
+  // Who receives host messages at the start of a frame.
+  void SetMessageReceiver(std::function<void(const HostMessage&)> receiver) { receiver_ = std::move(receiver); }
+
+  // Builds the template under a new root object at a world position, or under a parent,
+  // and runs Awake of every component in the new tree.
+  GameObject* Instantiate(const Template& build, Vec3 position = {}, std::string name = "GameObject");
+  GameObject* Instantiate(const Template& build, GameObject* parent, std::string name = "GameObject");
+  // Destroys the object and its children at the end of the frame in which `delay`
+  // seconds have passed.
+  void Destroy(GameObject* object, float delay = 0);
+
+  void Step(double dt);
+
+  std::vector<GameObject*> Roots() const;
+  // A path of names from a root ("Canvas/Lobby/playButton"), or a single name found
+  // anywhere, depth first.
+  GameObject* Find(std::string_view pathOrName) const;
+
+  // Presses a control as a tap would: pointer down, up and click on the object's
+  // receivers. Returns false when no such active object exists.
+  bool Press(std::string_view name);
+
+  std::size_t ObjectCount() const;
+  std::size_t RoutineCount() const;
+
+  // Scheduler hooks used by components and awaiters.
+  void ScheduleRoutine(std::shared_ptr<RoutineRecord> record);
+  void RegisterComponent(Component* component);
+  void UnregisterComponent(Component* component);
+  void MarkActivationChanged() { activationChanged_ = true; }
+
+ private:
+  void ApplyDestructions();
+  void DestroyNow(GameObject* object);
+  void ResumeDueRoutines();
+
+  struct Wake {
+    double time;
+    std::int64_t frame;
+    std::uint64_t seq;
+    std::weak_ptr<RoutineRecord> record;
+    bool operator>(const Wake& o) const { return time != o.time ? time > o.time : seq > o.seq; }
+  };
+  struct PendingDestroy {
+    Handle<GameObject> object;
+    double due;
+  };
+
+  Clock clock_;
+  Random random_;
+  std::unique_ptr<SettingsStore> settings_;
+  HostInbox inbox_;
+  HostBridge* hostBridge_ = nullptr;
+  std::function<void(const HostMessage&)> receiver_;
+
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Component*> updatables_;   // nulls are compacted after the update phase
+  std::vector<Component*> toStart_;
+  std::priority_queue<Wake, std::vector<Wake>, std::greater<>> wakes_;
+  std::vector<PendingDestroy> destroys_;
+  std::uint64_t seq_ = 0;
+  World* previous_ = nullptr;
+  bool activationChanged_ = true;  // Start candidates are rescanned only after a change
+  friend class GameObject;
+};
+
+}  // namespace engine
