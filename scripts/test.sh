@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Release and ASan+UBSan, and runs every test on both.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+jobs=$(nproc)
+status=0
+for preset in release asan; do
+  echo "=== $preset: configure and build"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+done
+for preset in release asan; do
+  echo "=== $preset: tests"
+  ctest --preset "$preset" -j "$jobs" || status=1
+done
+exit $status

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "engine/log.h"
+#include "engine/settings_store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    path = fs::temp_directory_path() / ("holdem-settings-" + std::to_string(::getpid()) + "-" +
+                                        std::to_string(std::random_device{}()));
+    fs::create_directories(path);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+TEST(SettingsStoreTest, ValuesSurviveAFlushAndReload) {
+  TempDir dir;
+  const auto file = dir.path / "sub" / "settings.dat";
+  {
+    engine::SettingsStore s(file);
+    EXPECT_FALSE(s.HasKey("NUMCHIP"));
+    s.SetInt("NUMCHIP", 1000);
+    s.SetInt("numchip", -7);  // keys are case-sensitive
+    s.SetFloat("f", 0.1f);
+    s.SetString("weird key\twith\nbreaks\\", "text\twith\nbreaks\\");
+    ASSERT_TRUE(s.Flush());
+  }
+  engine::SettingsStore s(file);
+  EXPECT_EQ(s.GetInt("NUMCHIP"), 1000);
+  EXPECT_EQ(s.GetInt("numchip"), -7);
+  EXPECT_EQ(s.GetFloat("f"), 0.1f);
+  EXPECT_EQ(s.GetString("weird key\twith\nbreaks\\"), "text\twith\nbreaks\\");
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+}
+
+TEST(SettingsStoreTest, AbsentKeysAndWrongTypesGiveTheDefault) {
+  engine::LogCapture log;
+  engine::SettingsStore s;
+  EXPECT_EQ(s.GetInt("missing"), 0);
+  EXPECT_EQ(s.GetInt("missing", 5), 5);
+  s.SetString("NUMCHIP", "lots");
+  EXPECT_EQ(s.GetInt("NUMCHIP", 1000), 1000);
+  EXPECT_EQ(s.GetInt("NUMCHIP", 1000), 1000);
+  EXPECT_EQ(log.Count("Settings key NUMCHIP does not hold an integer; using the default"), 1u);
+  s.DeleteKey("NUMCHIP");
+  EXPECT_FALSE(s.HasKey("NUMCHIP"));
+  EXPECT_TRUE(s.Flush());  // in-memory store: nothing to write, nothing fails
+}
+
+TEST(SettingsStoreTest, UnflushedWritesAreNotOnDisk) {
+  TempDir dir;
+  const auto file = dir.path / "settings.dat";
+  engine::SettingsStore a(file);
+  a.SetInt("k", 1);
+  a.Flush();
+  a.SetInt("k", 2);
+  EXPECT_EQ(engine::SettingsStore(file).GetInt("k"), 1);
+}
+
+// Corrupt contents of every kind: the store starts empty, says so, and keeps the file.
+TEST(SettingsStoreTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
+  TempDir dir;
+  const auto file = dir.path / "settings.dat";
+  engine::SettingsStore good(file);
+  good.SetInt("NUMCHIP", 1234);
+  good.Flush();
+  std::string valid;
+  {
+    std::ifstream in(file);
+    valid.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string corruptions[] = {
+      "",                                         // empty file
+      "garbage\x01\xff",                          // not ours
+      valid.substr(0, valid.size() / 2),          // torn write
+      valid.substr(0, valid.size() - 1) + "0\n",  // bad checksum
+      [&] {
+        auto v = valid;
+        v[v.find("1234")] = '9';
+        return v;
+      }(),                                         // flipped digit
+      valid + "i\tEXTRA\t1\n",                     // data after the end
+  };
+  int n = 0;
+  for (const auto& bad : corruptions) {
+    SCOPED_TRACE(n);
+    WriteFile(file, bad);
+    engine::LogCapture log;
+    engine::SettingsStore s(file);
+    EXPECT_FALSE(s.HasKey("NUMCHIP"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("is unreadable"), std::string::npos);
+    const auto aside = n == 0 ? file.string() + ".corrupt" : file.string() + ".corrupt." + std::to_string(n + 1);
+    ASSERT_TRUE(fs::exists(aside)) << aside;
+    std::ifstream kept(aside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), bad);
+    EXPECT_FALSE(fs::exists(file));
+    ++n;
+  }
+}
+
+TEST(SettingsStoreTest, FlushIntoAnUnwritableFolderFailsAndSaysSo) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  TempDir dir;
+  fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
+  engine::LogCapture log;
+  engine::SettingsStore s(dir.path / "settings.dat");
+  s.SetInt("k", 1);
+  EXPECT_FALSE(s.Flush());
+  EXPECT_EQ(s.GetInt("k"), 1);
+  EXPECT_FALSE(log.Lines().empty());
+  fs::permissions(dir.path, fs::perms::owner_all);
+}
+
+// A child process flushes an ever-growing counter and reports each completed flush over a
+// pipe; it is killed at random moments. The file must always load, holding the last
+// reported value or the next one (flushed but not yet reported).
+TEST(SettingsStoreTest, SurvivesSigkillAtAnyMoment) {
+  TempDir dir;
+  const auto file = dir.path / "settings.dat";
+  std::mt19937 rng(12345);
+  int lastSeen = -1;
+  for (int round = 0; round < 200; ++round) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      engine::Log::SetQuiet(true);
+      engine::SettingsStore s(file);
+      int v = s.GetInt("counter", 0);
+      for (;;) {
+        ++v;
+        s.SetInt("counter", v);
+        // Bulk that makes each flush long enough to be interrupted mid-write.
+        for (int k = 0; k < 200; ++k) s.SetInt("pad" + std::to_string(k), v + k);
+        if (!s.Flush()) ::_exit(2);
+        if (::write(fds[1], &v, sizeof v) != sizeof v) ::_exit(3);
+      }
+    }
+    ::close(fds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(rng)));
+    ::kill(pid, SIGKILL);
+    int reported = lastSeen, v;
+    while (::read(fds[0], &v, sizeof v) == sizeof v) reported = v;
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child failed with " << WEXITSTATUS(status);
+
+    engine::LogCapture log;
+    engine::SettingsStore s(file);
+    ASSERT_TRUE(log.Lines().empty()) << log.Lines()[0];
+    const int stored = s.GetInt("counter", -1);
+    if (reported < 0) {
+      EXPECT_TRUE(stored == -1 || stored == 1) << stored;
+    } else {
+      EXPECT_TRUE(stored == reported || stored == reported + 1) << "stored " << stored << " reported " << reported;
+      if (stored > 0) {
+        EXPECT_EQ(s.GetInt("pad7"), stored + 7);
+      }
+    }
+    lastSeen = stored;
+  }
+}
+
+}  // namespace
