@@ -42,6 +42,11 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   return RoutineHandle(record);
 }
 
+void Component::SetWantsUpdate(bool wants) {
+  wantsUpdate_ = wants;
+  if (wants && !inUpdateList_ && gameObject_ && gameObject_->world()) world().RegisterForUpdate(this);
+}
+
 void Component::StopAllRoutines() {
   // Copy: stopping may not be re-entered, but a record destroyed here may own routines
   // whose frames reference this list indirectly.

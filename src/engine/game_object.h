@@ -65,6 +65,11 @@ class Component : public Object {
   virtual void Update(float /*dt*/) { wantsUpdate_ = false; }
   virtual void OnDestroy() {}
 
+ protected:
+  // A component whose Update has nothing to do can leave the per-frame list and come back
+  // when it has work again (an idle animator, say).
+  void SetWantsUpdate(bool wants);
+
  private:
   friend class GameObject;
   friend class World;
@@ -72,6 +77,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool wantsUpdate_ = true;  // cleared by the base Update, so the world stops calling it
+  bool inUpdateList_ = false;
   std::vector<std::shared_ptr<RoutineRecord>> routines_;
 };
 

@@ -126,10 +126,14 @@ void Animator::Play(const std::string& state) {
   stateTime_ = 0;
   auto s = states_.find(state);
   timing_ = s != states_.end() && s->second.length > 0;
+  if (timing_) SetWantsUpdate(true);
 }
 
 void Animator::Update(float dt) {
-  if (!timing_) return;
+  if (!timing_) {
+    SetWantsUpdate(false);
+    return;
+  }
   stateTime_ += dt;
   auto s = states_.find(current_);
   if (s == states_.end() || stateTime_ < s->second.length) return;

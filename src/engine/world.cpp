@@ -64,13 +64,19 @@ void World::Destroy(GameObject* object, float delay) {
   destroys_.push_back({Handle<GameObject>(object), clock_.Time() + (delay > 0 ? delay : 0)});
 }
 
-void World::RegisterComponent(Component* c) {
+void World::RegisterForUpdate(Component* c) {
+  c->inUpdateList_ = true;
   updatables_.push_back(c);
+}
+
+void World::RegisterComponent(Component* c) {
+  RegisterForUpdate(c);
   toStart_.push_back(c);
   activationChanged_ = true;
 }
 
 void World::UnregisterComponent(Component* c) {
+  c->inUpdateList_ = false;
   std::replace(updatables_.begin(), updatables_.end(), c, static_cast<Component*>(nullptr));
   std::replace(toStart_.begin(), toStart_.end(), c, static_cast<Component*>(nullptr));
 }
@@ -113,6 +119,7 @@ void World::Step(double dt) {
     c->Update(fdt);
     if (!c->wantsUpdate_ && updatables_[i] == c) {
       updatables_[i] = nullptr;
+      c->inUpdateList_ = false;
       dropped = true;
     }
   }

@@ -68,6 +68,7 @@ class World {
   void ScheduleRoutine(std::shared_ptr<RoutineRecord> record);
   void RegisterComponent(Component* component);
   void UnregisterComponent(Component* component);
+  void RegisterForUpdate(Component* component);
   void MarkActivationChanged() { activationChanged_ = true; }
 
  private:
