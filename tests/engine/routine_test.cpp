@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,9 @@ TEST_F(RoutineTest, RoutineWithoutWaitFinishesInsideStart) {
 struct SecondsCase {
   double wait, dt;
   int expectedFrame;
+  friend void PrintTo(const SecondsCase& c, std::ostream* os) {
+    *os << "wait " << c.wait << " at dt " << c.dt << " -> frame " << c.expectedFrame;
+  }
 };
 class SecondsTest : public RoutineTest, public ::testing::WithParamInterface<SecondsCase> {};
 
