@@ -1,0 +1,136 @@
+#include "host/java_activity_emulator.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/world.h"
+#include "host/parameters.h"
+#include "host/velto_function_caller.h"
+
+namespace CorvalenGame::Core {
+namespace {
+
+// The emulated server's answers: the receiver's handler of that name, called directly.
+using Handler = void (VeltoFunctionCaller::*)(const std::string&);
+void Send(Handler handler, const std::string& text = "") {
+  if (VeltoFunctionCaller::Instance) (VeltoFunctionCaller::Instance->*handler)(text);
+}
+void Send(Handler handler, int number) { Send(handler, std::to_string(number)); }
+
+// Gem sums are kept inside 32 bits; an overflowing int would be undefined.
+int ClampedSum(int a, std::int64_t b) {
+  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(sum);
+}
+
+}  // namespace
+
+void JavaActivityEmulator::Awake() {
+  if (Instance && Instance != this) {
+    world().Destroy(&gameObject());
+    return;
+  }
+  Instance = this;
+}
+
+void JavaActivityEmulator::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void JavaActivityEmulator::Start() {
+  if (!standAlone_ || Instance != this) return;
+  if (hasRewardedVideo) Send(&VeltoFunctionCaller::setRewardedVideo);
+  if (isDoubleRewardPeriod) Send(&VeltoFunctionCaller::setDoubleReward);
+  Send(&VeltoFunctionCaller::setGems, numCoin);
+  Send(&VeltoFunctionCaller::updateGemUI);
+  Send(&VeltoFunctionCaller::setMaxHp, Parameters::MAX_LIFE);
+  Send(&VeltoFunctionCaller::setRefillPeriod, Parameters::RECOVER_TIME);
+  Send(&VeltoFunctionCaller::hpNumSync, numHp);
+  Send(&VeltoFunctionCaller::hpTimeSync, -1);
+  Send(&VeltoFunctionCaller::setAdInterval, 20);
+  StartRoutine(InvokeAction([this] { Send(&VeltoFunctionCaller::setCountry, CountryName(country)); }, 0));
+}
+
+void JavaActivityEmulator::ShowAdIfNecessary() {
+  engine::Log::Write("showAdIfNecessary");
+  Send(&VeltoFunctionCaller::gameResume);
+}
+
+void JavaActivityEmulator::AskForGem(int i) {
+  StartRoutine(InvokeAction(
+      [this, i] {
+        numCoin = ClampedSum(numCoin, i);
+        Send(&VeltoFunctionCaller::setGems, numCoin);
+      },
+      serverDelay));
+}
+
+void JavaActivityEmulator::ConsumeGems(int i) {
+  StartRoutine(InvokeAction(
+      [this, i] {
+        numCoin = ClampedSum(numCoin, -static_cast<std::int64_t>(i));
+        Send(&VeltoFunctionCaller::setGems, numCoin);
+        Send(&VeltoFunctionCaller::onConsumeResultReceived);
+      },
+      serverDelay));
+}
+
+void JavaActivityEmulator::RefillTickets() {
+  // A refill while a ticket is on its way ends that countdown: left running, it would add
+  // its ticket on top of the full count.
+  countdownRoutine.Stop();
+  numHp = Parameters::MAX_LIFE;
+  recoverTime = -1;
+  Send(&VeltoFunctionCaller::hpNumSync, Parameters::MAX_LIFE);
+  Send(&VeltoFunctionCaller::hpTimeSync, -1);
+}
+
+void JavaActivityEmulator::ShowRewardedVideoWithType(int type) {
+  engine::Log::Write("ShowRewardedVideo: " + std::to_string(type));
+  if (type % 10 == 0) RefillTickets();
+  StartRoutine(InvokeAction([type] { Send(&VeltoFunctionCaller::onRewardedVideoCompleted, type); }, serverDelay));
+}
+
+void JavaActivityEmulator::ShowRewardedVideo() {
+  engine::Log::Write("showRewardedVideo");
+  RefillTickets();
+}
+
+void JavaActivityEmulator::AddGamePlayHp() {
+  engine::Log::Write("Add game play Hp");
+  const bool wasFull = numHp == Parameters::MAX_LIFE;
+  numHp = ClampedSum(numHp, -1);
+  if (wasFull) {
+    recoverTime = Parameters::RECOVER_TIME;
+    countdownRoutine.Stop();
+    countdownRoutine = StartRoutine(Countdown());
+  }
+  Send(&VeltoFunctionCaller::hpNumSync, numHp);
+  Send(&VeltoFunctionCaller::hpTimeSync, recoverTime);
+}
+
+engine::Routine JavaActivityEmulator::InvokeAction(std::function<void()> action, float time) {
+  if (time > 0) co_await engine::Seconds(time);
+  if (action) action();
+}
+
+engine::Routine JavaActivityEmulator::Countdown() {
+  // One routine brings back every ticket in turn, 180 seconds apart, until the count is full.
+  for (;;) {
+    while (numHp < Parameters::MAX_LIFE && recoverTime > 0) {
+      co_await engine::Seconds(1);
+      --recoverTime;
+    }
+    if (numHp < Parameters::MAX_LIFE) ++numHp;
+    recoverTime = numHp < Parameters::MAX_LIFE ? Parameters::RECOVER_TIME : -1;
+    Send(&VeltoFunctionCaller::hpNumSync, numHp);
+    Send(&VeltoFunctionCaller::hpTimeSync, recoverTime);
+    if (numHp >= Parameters::MAX_LIFE) break;
+  }
+}
+
+}  // namespace CorvalenGame::Core

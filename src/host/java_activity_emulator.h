@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+
+#include "engine/game_object.h"
+#include "engine/routine.h"
+#include "host/country_index.h"
+#include "host/signals.h"
+
+namespace CorvalenGame::Core {
+
+// Plays the Android host in the stand-alone build: takes the requests JavaActivity
+// diverts to it and answers through VeltoFunctionCaller's handlers with the texts the host
+// would send. Idle when the game is embedded.
+class JavaActivityEmulator : public engine::Component {
+ public:
+  static inline JavaActivityEmulator* Instance = nullptr;
+
+  explicit JavaActivityEmulator(bool standAlone = Signals::IsVeltoStandAlone) : standAlone_(standAlone) {}
+
+  // Scene settings.
+  bool hasRewardedVideo = false;
+  bool isDoubleRewardPeriod = false;
+  bool isReviewMode = false;  // nothing reads it
+  CountryIndex country = CountryIndex::US;
+
+  int numCoin = 512;          // emulated gem balance
+  int numHp = 20;             // emulated tickets; 20 is full
+  int recoverTime = 0;        // seconds to the next ticket; -1 when full
+  float serverDelay = 0.5f;   // seconds before gem and video answers
+
+  void Awake() override;
+  void Start() override;  // announces the host's state, stand-alone only
+  void OnDestroy() override;
+
+  void ShowAdIfNecessary();
+  void AskForGem(int i);
+  void ConsumeGems(int i);
+  void ShowRewardedVideoWithType(int type);
+  void ShowRewardedVideo();
+  void AddGamePlayHp();
+
+  engine::Routine InvokeAction(std::function<void()> action, float time);
+  engine::Routine Countdown();
+
+  bool IsCountingDown() const { return countdownRoutine.IsRunning(); }
+
+ private:
+  void RefillTickets();
+
+  const bool standAlone_;
+  engine::RoutineHandle countdownRoutine;
+};
+
+}  // namespace CorvalenGame::Core
