@@ -60,6 +60,7 @@ std::vector<CharQuad> Text::BuildMesh() const {
         continue;
       }
     }
+    const std::size_t source = i;
     const char32_t cp = NextCodePoint(text, i);
     if (cp == '\n') {
       ++line;
@@ -71,6 +72,7 @@ std::vector<CharQuad> Text::BuildMesh() const {
     CharQuad q;
     q.character = cp;
     q.line = line;
+    q.source = source;
     q.corners[0] = {x, top - fs};
     q.corners[1] = {x, top};
     q.corners[2] = {x + advance, top};

@@ -31,6 +31,7 @@ struct CharQuad {
   Vec2 corners[4];      // lower-left, upper-left, upper-right, lower-right
   char32_t character = 0;
   int line = 0;
+  std::size_t source = 0;  // byte offset of the character in Text::text
 };
 
 class Text : public Component {
