@@ -5,12 +5,13 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 status=0
-for preset in release asan; do
+# fuzz: the libFuzzer targets (clang), run briefly as ctest tests labelled soak.
+for preset in release asan fuzz; do
   echo "=== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
-for preset in release asan; do
+for preset in fuzz release asan; do
   echo "=== $preset: tests"
   ctest --preset "$preset" -j "$jobs" || status=1
 done

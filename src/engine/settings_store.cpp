@@ -71,7 +71,7 @@ bool Split3(const std::string& line, std::string& a, std::string& b, std::string
   return true;
 }
 
-std::string Serialize(const std::map<std::string, SettingsStore::Value>& values) {
+std::string EncodeValues(const std::map<std::string, SettingsStore::Value>& values) {
   std::string body = std::string(kHeader) + "\n";
   for (const auto& [key, value] : values) {
     if (auto* i = std::get_if<std::int32_t>(&value)) {
@@ -90,7 +90,7 @@ std::string Serialize(const std::map<std::string, SettingsStore::Value>& values)
 }
 
 // Parses a whole file; returns an empty string on success, else what is wrong.
-std::string Parse(const std::string& text, std::map<std::string, SettingsStore::Value>& out) {
+std::string DecodeValues(const std::string& text, std::map<std::string, SettingsStore::Value>& out) {
   std::istringstream in(text);
   std::string line;
   if (!std::getline(in, line) || line != kHeader) return "unknown header";
@@ -150,6 +150,12 @@ bool WriteAll(int fd, const std::string& data) {
 
 }  // namespace
 
+std::string SettingsStore::Encode(const std::map<std::string, Value>& values) { return EncodeValues(values); }
+std::string SettingsStore::Decode(const std::string& text, std::map<std::string, Value>& out) {
+  out.clear();
+  return DecodeValues(text, out);
+}
+
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
 
 void SettingsStore::Load() {
@@ -167,7 +173,7 @@ void SettingsStore::Load() {
     ss << in.rdbuf();
     text = ss.str();
     std::map<std::string, Value> parsed;
-    problem = Parse(text, parsed);
+    problem = DecodeValues(text, parsed);
     if (problem.empty()) {
       values_ = std::move(parsed);
       return;
@@ -225,7 +231,7 @@ void SettingsStore::SetString(const std::string& key, const std::string& value) 
 
 bool SettingsStore::Flush() {
   if (file_.empty()) return true;
-  const std::string data = Serialize(values_);
+  const std::string data = EncodeValues(values_);
   std::error_code ec;
   const auto dir = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
   std::filesystem::create_directories(dir, ec);

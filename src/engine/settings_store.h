@@ -44,6 +44,11 @@ class SettingsStore {
   std::size_t FlushCount() const { return flushes_; }
   const std::map<std::string, Value>& Entries() const { return values_; }
 
+  // The file format on its own: Encode writes what Decode reads back exactly; Decode
+  // returns what is wrong with a text, or an empty string.
+  static std::string Encode(const std::map<std::string, Value>& values);
+  static std::string Decode(const std::string& text, std::map<std::string, Value>& out);
+
  private:
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
