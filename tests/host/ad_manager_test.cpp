@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "host_world.h"
+#include "ui/sound_manager.h"
 
 namespace host_test {
 namespace {
@@ -179,6 +181,23 @@ TEST_F(AdFlow, TimeoutCheckRunsItsCallbacksAfterSevenSecondsAndKeepsThem) {
   w.ads->StartTimeoutCheck();
   w.Run(7.1);
   EXPECT_EQ(timeouts, 2);
+}
+
+TEST_F(AdFlow, SoundsAreDroppedWhileTheInterstitialPauses) {
+  using CorvalenGame::TexasHoldEm::SoundManager;
+  engine::AudioSource* source = nullptr;
+  w.world.Instantiate(
+      [&](engine::GameObject& root) {
+        source = &root.AddComponent<engine::AudioSource>();
+        root.AddComponent<SoundManager>();
+      },
+      engine::Vec3{}, "SoundManager");
+  SoundManager::instance->PlayOneShot("deal");
+  EndHand();
+  SoundManager::instance->PlayOneShot("chip");
+  w.Post("gameResume");
+  SoundManager::instance->PlayOneShot("win");
+  EXPECT_EQ(source->History(), (std::deque<std::string>{"deal", "win"}));
 }
 
 TEST(AdFlowStandAlone, EveryHandContinuesWithinTheRequest) {

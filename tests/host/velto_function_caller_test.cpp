@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host_world.h"
+#include "ui/shell_links.h"
 
 namespace host_test {
 namespace {
@@ -169,6 +170,29 @@ TEST(VeltoFunctionCaller, ALaterDuplicateLeavesTheFirstAsReceiver) {
   w.targets->Take();
   w.Post("setGems", "3");
   EXPECT_EQ(w.targets->Take(), std::vector<std::string>{"SetAmount(3)"});
+}
+
+}  // namespace
+}  // namespace host_test
+
+namespace host_test {
+namespace {
+
+TEST(Signals, TheShellReadsTheFlagsWhileTheyLive) {
+  {
+    HostWorld w(false);
+    w.Step();
+    EXPECT_FALSE(ShellLinks::IsPause());
+    w.Post("gamePause");
+    EXPECT_TRUE(ShellLinks::IsPause());
+    w.Post("setDoubleReward");
+    EXPECT_TRUE(ShellLinks::IsDoubleRewardPeriod());
+  }
+  EXPECT_FALSE(ShellLinks::IsPause()) << "gone with the scene";
+  EXPECT_FALSE(ShellLinks::IsDoubleRewardPeriod());
+  HostWorld next(false);
+  next.Step();
+  EXPECT_FALSE(next.signals->IsPause()) << "every launch starts unpaused";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,8 +50,8 @@ class RecordingHostBridge : public engine::HostBridge {
   // The instance-method calls made since the last call of TakeMethodCalls.
   std::vector<std::string> TakeMethodCalls() {
     std::vector<std::string> all = MethodCalls();
-    std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(taken_ < all.size() ? taken_ : all.size()),
-                                   all.end());
+    if (taken_ > all.size()) taken_ = 0;  // cleared meanwhile
+    std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(taken_), all.end());
     taken_ = all.size();
     return fresh;
   }
