@@ -1,13 +1,25 @@
 #pragma once
 #include "economy/keys.h"
+#include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/world.h"
 
-// Daily missions. Only the challenge completion exists so far; the rest of the missions
-// is built on top of it.
+// The three daily missions: play 10 hands, win 500 chip units, and today's bonus hand at
+// a showdown. Progress lives in the settings store only. The day rule runs once, when the
+// manager is created: a game left running past midnight keeps its day until restarted.
+//
+// The creation hooks, the day rule and CompleteDailyChallenge stay in this header: the
+// rules folder, built before this one, calls CompleteDailyChallenge and its tests may
+// create the manager without linking the economy.
 class MissionManager : public engine::Component {
  public:
   static inline MissionManager* Instance = nullptr;
+
+  static constexpr int kHandsGoal = 10;
+  static constexpr int kChipsGoal = 500;
+  static constexpr int kChipReward = 1000;
+  static constexpr int kGemReward = 500;
+  static constexpr int kChallengeTypeCount = 3;  // straight, flush, full house
 
   void Awake() override {
     if (Instance && Instance != this) {
@@ -15,10 +27,45 @@ class MissionManager : public engine::Component {
       return;
     }
     Instance = this;
+    if (!world().settings().HasKey(Keys::INT_CUR_DAY) || IsDayChange()) ResetData();
   }
   void OnDestroy() override {
     if (Instance == this) Instance = nullptr;
   }
 
+  // Any later year, else later month, else later day of month than the stored day. A
+  // clock set back never counts as a new day.
+  bool IsDayChange() const {
+    const auto& store = world().settings();
+    const engine::DateTime today = world().clock().Now();
+    if (store.GetInt(Keys::INT_CUR_YEAR) < today.year) return true;
+    if (store.GetInt(Keys::INT_CUR_MONTH) < today.month) return true;
+    return store.GetInt(Keys::INT_CUR_DAY) < today.day;
+  }
+
+  void ResetData() {
+    auto& store = world().settings();
+    const engine::DateTime today = world().clock().Now();
+    store.SetInt(Keys::INT_CUR_DAY, today.day);
+    store.SetInt(Keys::INT_CUR_MONTH, today.month);
+    store.SetInt(Keys::INT_CUR_YEAR, today.year);
+    for (const char* key : {Keys::INT_DAILY_GAME_PLAY, Keys::INT_DAILY_CHIP_EARN, Keys::INT_DAILY_CHALLENGE_STATE,
+                            Keys::INT_MISSION1_CLAIMED, Keys::INT_MISSION2_CLAIMED, Keys::INT_MISSION3_CLAIMED})
+      store.SetInt(key, 0);
+    store.SetInt(Keys::INT_DAILY_CHALLENGE_TYPE, world().random().Range(0, kChallengeTypeCount));
+  }
+
   void CompleteDailyChallenge() { world().settings().SetInt(Keys::INT_DAILY_CHALLENGE_STATE, 1); }
+
+  // Counters fed by the result panel; none of these flushes the store.
+  void AddGamePlay();
+  void AddChipEarned(int amount);
+
+  // Each pays first, then marks the mission claimed.
+  void ClaimReward1();
+  void ClaimReward2();
+  void ClaimReward3(int amount);
+
+  // The gem reward of a challenge type (1000, 2000, 3000), 0 for an unknown type.
+  static int ChallengeReward(int challengeType);
 };

@@ -1,5 +1,6 @@
 #include "engine/clock.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -83,6 +84,18 @@ void Clock::Advance(double dt) {
 DateTime Clock::Now() const {
   if (!virtual_) return DateTime::LocalNow().AddSeconds(static_cast<std::int64_t>(std::floor(wallOffset_)));
   return virtualStart_.AddSeconds(static_cast<std::int64_t>(std::floor(time_ + wallOffset_)));
+}
+
+double Clock::NowSeconds() const {
+  if (virtual_) return static_cast<double>(virtualStart_.ToSeconds()) + time_ + wallOffset_;
+  const auto now = std::chrono::system_clock::now();
+  const auto whole = std::chrono::floor<std::chrono::seconds>(now);
+  const std::time_t t = std::chrono::system_clock::to_time_t(whole);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  const DateTime local{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+  const double fraction = std::chrono::duration<double>(now - whole).count();
+  return static_cast<double>(local.ToSeconds()) + fraction + std::floor(wallOffset_);
 }
 
 }  // namespace engine

@@ -43,6 +43,9 @@ class Clock {
   float DeltaTime() const { return delta_; }
   std::int64_t FrameCount() const { return frames_; }
   DateTime Now() const;                         // local wall-clock date-time
+  // The same wall clock as seconds on DateTime's scale, keeping the fraction of the
+  // current second that Now() drops (a countdown started mid-second reads 2:59.9, not 3:00).
+  double NowSeconds() const;
   // Moves the virtual wall clock (not the frame time), e.g. to simulate a day passing.
   void JumpWallClock(double seconds) { wallOffset_ += seconds; }
 

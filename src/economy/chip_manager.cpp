@@ -1,0 +1,219 @@
+#include "economy/chip_manager.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "economy/keys.h"
+#include "economy/utilities.h"
+#include "engine/format.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "localization/localization.h"
+#include "ui/shell_links.h"
+
+namespace {
+
+int SaturatingAdd(int a, int b) {
+  const auto sum = static_cast<std::int64_t>(a) + b;
+  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(sum);
+}
+
+void SetObjectActive(engine::GameObject* object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+}  // namespace
+
+void ChipManager::Awake() {
+  if (Instance && Instance != this) {
+    world().Destroy(&gameObject());
+    return;
+  }
+  Instance = this;
+  isInitialized = false;
+  // The shell's popups read the wallet and the chip text through these links.
+  CorvalenGame::Core::ShellLinks::walletChips = [] { return Instance ? Instance->GetNumChip() : 0; };
+  CorvalenGame::Core::ShellLinks::chipStringFormat = &Utilities::GetChipStringFormat;
+}
+
+void ChipManager::OnDestroy() {
+  if (Instance != this) return;
+  Instance = nullptr;
+  CorvalenGame::Core::ShellLinks::walletChips = {};
+  CorvalenGame::Core::ShellLinks::chipStringFormat = {};
+}
+
+void ChipManager::Start() {
+  if (Instance != this || subscribed_) return;
+  SetWantsUpdate(false);  // nothing to do before the first language choice
+  Localization* localization = Localization::Instance;
+  if (!localization) return;
+  subscribed_ = true;
+  localization->localize.Add([self = engine::Handle<ChipManager>(this)] {
+    if (self) self->LocalizationSetup();
+  });
+  // The host's country message normally comes later; when it came first, catch up now.
+  if (localization->IsInitDone()) LocalizationSetup();
+}
+
+void ChipManager::LocalizationSetup() {
+  const bool japanese = Localization::Instance && Localization::Instance->Language() == Enums::LanguageCode::JP;
+  engine::Handle<engine::Text> useText = japanese ? txCountdownJP : txCountdownUS;
+  engine::Handle<engine::Text> otherText = japanese ? txCountdownUS : txCountdownJP;
+  engine::Handle<engine::GameObject> usePanel = japanese ? countdownPanelJP : countdownPanelUS;
+  engine::Handle<engine::GameObject> otherPanel = japanese ? countdownPanelUS : countdownPanelJP;
+  txCountdown = useText;
+  countdownPanel = usePanel;
+  if (otherText) SetObjectActive(&otherText->gameObject(), false);
+  SetObjectActive(otherPanel.Get(), false);
+  // A second language choice must bring back the text the first one switched off;
+  // whether its panel shows is SetCountdownPanel's decision below.
+  if (useText) SetObjectActive(&useText->gameObject(), true);
+  Initialize();
+}
+
+void ChipManager::Initialize() {
+  auto& store = world().settings();
+  if (!store.HasKey(Keys::INT_NUM_CHIP)) {
+    store.SetInt(Keys::INT_NUM_CHIP, MAX_CHIPS);
+    store.Flush();
+  }
+  if (!store.HasKey(Keys::INT_RECOVER_DAY_CHIP)) {
+    recoverTime = Now() + kRecoverIntervalSeconds;
+    SaveRecoverTime();
+    store.Flush();
+  }
+  numChip = store.GetInt(Keys::INT_NUM_CHIP, MAX_CHIPS);
+
+  const engine::DateTime stored{store.GetInt(Keys::INT_RECOVER_YEAR_CHIP), store.GetInt(Keys::INT_RECOVER_MONTH_CHIP),
+                                store.GetInt(Keys::INT_RECOVER_DAY_CHIP), store.GetInt(Keys::INT_RECOVER_HOUR_CHIP),
+                                store.GetInt(Keys::INT_RECOVER_MINUTE_CHIP),
+                                store.GetInt(Keys::INT_RECOVER_SECOND_CHIP)};
+  if (stored.IsValid()) {
+    recoverTime = static_cast<double>(stored.ToSeconds());
+  } else {
+    // Fields that name no moment (a damaged store) restart the timer rather than leave
+    // the wallet without a due time.
+    engine::Log::Write("Invalid chip recover time: " + std::to_string(stored.year) + "-" +
+                       std::to_string(stored.month) + "-" + std::to_string(stored.day) + " " +
+                       std::to_string(stored.hour) + ":" + std::to_string(stored.minute) + ":" +
+                       std::to_string(stored.second));
+    recoverTime = Now() + kRecoverIntervalSeconds;
+    SaveRecoverTime();
+    store.Flush();
+  }
+
+  SetChipPanel();
+  isInitialized = true;
+  recoverCountdown = recoverTime - Now();  // so the first text is not a stale 00:00
+  SetCountdownPanel();
+  UpdateWanted();
+}
+
+void ChipManager::SaveRecoverTime() {
+  const auto t = engine::DateTime::FromSeconds(static_cast<std::int64_t>(std::floor(recoverTime)));
+  auto& store = world().settings();
+  store.SetInt(Keys::INT_RECOVER_YEAR_CHIP, t.year);
+  store.SetInt(Keys::INT_RECOVER_MONTH_CHIP, t.month);
+  store.SetInt(Keys::INT_RECOVER_DAY_CHIP, t.day);
+  store.SetInt(Keys::INT_RECOVER_HOUR_CHIP, t.hour);
+  store.SetInt(Keys::INT_RECOVER_MINUTE_CHIP, t.minute);
+  store.SetInt(Keys::INT_RECOVER_SECOND_CHIP, t.second);
+}
+
+void ChipManager::SetChipPanel() {
+  if (txNumChip) txNumChip->text = Utilities::GetWalletFormat(numChip);
+}
+
+void ChipManager::SetCountdownPanel() {
+  if (numChip >= MAX_CHIPS) {
+    SetObjectActive(countdownPanel.Get(), false);
+    return;
+  }
+  if (txCountdown) txCountdown->text = CountdownText(recoverCountdown);
+  SetObjectActive(countdownPanel.Get(), true);
+}
+
+void ChipManager::Update(float /*dt*/) {
+  if (!isInitialized || numChip >= MAX_CHIPS) {
+    SetWantsUpdate(false);
+    return;
+  }
+  recoverCountdown = recoverTime - Now();
+  if (recoverCountdown < 1) RecoverOneChip();
+  SetCountdownPanel();
+}
+
+void ChipManager::RecoverOneChip() {
+  numChip = SaturatingAdd(numChip, kRecoverAmount);
+  // From the old due time, not from now: offline time is credited batch by batch.
+  recoverTime += kRecoverIntervalSeconds;
+  SaveRecoverTime();
+  WriteNumChip();
+  SetChipPanel();
+  UpdateWanted();
+}
+
+void ChipManager::CostJoinChip() {
+  const int buyIn = TableBuyIn();
+  StartRoutine(NumberTransition(numChip, -buyIn, kTransitionTime));
+  numChip = SaturatingAdd(numChip, -buyIn);
+  // Only the charge that takes the wallet below the ceiling starts a new timer; one that
+  // starts below it leaves the running timer alone.
+  if (numChip < MAX_CHIPS && numChip >= MAX_CHIPS - buyIn) {
+    recoverTime = Now() + kRecoverIntervalSeconds;
+    SaveRecoverTime();
+  }
+  WriteNumChip();
+  UpdateWanted();
+}
+
+void ChipManager::AddChip(int n) {
+  engine::Log::Write("AddChip" + std::to_string(n));
+  StartRoutine(NumberTransition(numChip, n, kTransitionTime));
+  numChip = SaturatingAdd(numChip, n);
+  WriteNumChip();
+  SetCountdownPanel();
+  UpdateWanted();
+}
+
+engine::Routine ChipManager::NumberTransition(int originalAmount, int changeAmount, float transitionTime) {
+  float elapsed = 0;
+  while (elapsed < transitionTime) {
+    const double shown = originalAmount + static_cast<double>(changeAmount) * (elapsed / transitionTime);
+    if (txNumChip) txNumChip->text = engine::FormatN0(std::llround(shown * 1000.0));
+    co_await engine::NextFrame();
+    elapsed += world().clock().DeltaTime();
+  }
+  if (txNumChip) txNumChip->text = Utilities::GetWalletFormat(SaturatingAdd(originalAmount, changeAmount));
+}
+
+engine::DateTime ChipManager::RecoverTime() const {
+  return engine::DateTime::FromSeconds(static_cast<std::int64_t>(std::floor(recoverTime)));
+}
+
+std::string ChipManager::CountdownText(double seconds) {
+  // A span's components truncate toward zero; the hours are not shown.
+  constexpr double kLimit = 1e15;
+  const double clamped = seconds > kLimit ? kLimit : (seconds < -kLimit ? -kLimit : seconds);
+  const auto total = static_cast<std::int64_t>(std::trunc(clamped));
+  const int minutes = static_cast<int>(total / 60 % 60);
+  const int secs = static_cast<int>(total % 60);
+  return engine::FormatTwoDigits(minutes) + ":" + engine::FormatTwoDigits(secs);
+}
+
+double ChipManager::Now() const { return world().clock().NowSeconds(); }
+
+// The table level lives in a folder built after this one; TableManager installs the link.
+int ChipManager::TableBuyIn() const { return CorvalenGame::Core::ShellLinks::BuyInAmount(); }
+
+void ChipManager::WriteNumChip() {
+  auto& store = world().settings();
+  store.SetInt(Keys::INT_NUM_CHIP, numChip);
+  store.Flush();
+}
+
+void ChipManager::UpdateWanted() { SetWantsUpdate(isInitialized && numChip < MAX_CHIPS); }

@@ -1,0 +1,121 @@
+#include "economy/gem_manager.h"
+
+#include <utility>
+
+#include "engine/format.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "host/java_activity.h"
+#include "ui/fade_in_out_effect.h"
+
+using CorvalenGame::Core::GemHostTarget;
+using CorvalenGame::Core::JavaActivity;
+
+namespace {
+
+// t hundredths with exactly two decimals; the cut was made by the caller's division.
+std::string Hundredths(int t) {
+  return std::to_string(t / 100) + "." + engine::FormatTwoDigits(t % 100);
+}
+
+}  // namespace
+
+void GemManager::Awake() {
+  if (Instance && Instance != this) {
+    world().Destroy(&gameObject());
+    return;
+  }
+  Instance = this;
+  GemHostTarget::Instance = this;
+}
+
+void GemManager::OnDestroy() {
+  if (Instance != this) return;
+  Instance = nullptr;
+  if (GemHostTarget::Instance == this) GemHostTarget::Instance = nullptr;
+}
+
+void GemManager::Start() {
+  if (Instance == this) UpdateGemPanel();
+}
+
+std::string GemManager::GetGemFormat(int amount) {
+  if (amount == 0) return "0";
+  if (amount <= 9999) return engine::FormatN0(amount);
+  // Integer division cuts the digits beyond the second decimal: 999999 is 999.99K, not 1000.00K.
+  if (amount < 1000000) return Hundredths(amount / 10) + "K";
+  return Hundredths(amount / 10000) + "M";
+}
+
+void GemManager::AskForGemFromServer(int n) {
+  if (n <= 0) return;
+  addingRoutine = StartRoutine(NumberTransition(Amount, n, kAddTransitionTime));
+  if (JavaActivity::Instance) {
+    JavaActivity::Instance->AskForGem(n);
+  } else {
+    engine::Log::Write("No JavaActivity for AskForGem");
+  }
+}
+
+engine::Routine GemManager::NumberTransition(int originalAmount, int changeAmount, float transitionTime) {
+  float elapsed = 0;
+  while (elapsed < transitionTime) {
+    const double shown = originalAmount + static_cast<double>(changeAmount) * (elapsed / transitionTime);
+    if (txAmount) txAmount->text = GetGemFormat(static_cast<int>(shown));
+    co_await engine::NextFrame();
+    elapsed += world().clock().DeltaTime();
+  }
+  // The host's balance report writes the final number, not this routine.
+}
+
+void GemManager::SetAmount(int targetAmount) {
+  Amount = targetAmount;
+  if (addingRoutine.IsRunning()) {
+    StartRoutine(WaitingForSync());
+  } else {
+    UpdateGemPanel();
+  }
+}
+
+engine::Routine GemManager::WaitingForSync() {
+  while (addingRoutine.IsRunning()) co_await engine::Seconds(kSyncPollInterval);
+  UpdateGemPanel();
+}
+
+void GemManager::UpdateGemPanel() {
+  if (txAmount) txAmount->text = GetGemFormat(Amount);
+}
+
+void GemManager::ConsumeGemFromServer(int n, std::function<void()> action) {
+  if (n <= 0) return;
+  if (waitingPanel) waitingPanel->Show();
+  consumeCallbackEvent.Add(std::move(action));
+  waitingRoutine = StartRoutine(TimeOutCheck());
+  if (JavaActivity::Instance) {
+    JavaActivity::Instance->ConsumeGems(n);
+  } else {
+    engine::Log::Write("No JavaActivity for ConsumeGems");
+  }
+}
+
+engine::Routine GemManager::TimeOutCheck() {
+  co_await engine::Seconds(kConsumeTimeout);
+  if (waitingPanel) waitingPanel->Hide();
+  // A spend the host did not confirm in time never runs its follow-up.
+  consumeCallbackEvent.Clear();
+}
+
+void GemManager::ConsumeCallback() {
+  if (!waitingRoutine.IsRunning()) {
+    consumeCallbackEvent.Clear();  // late or unasked: runs nothing
+    return;
+  }
+  // Taken out first, so a follow-up that starts another spend keeps that spend's own
+  // action, timer and panel.
+  engine::RoutineHandle timer = waitingRoutine;
+  engine::Event<> actions;
+  std::swap(actions, consumeCallbackEvent);
+  actions.Invoke();
+  timer.Stop();
+  if (!waitingRoutine.IsRunning() && waitingPanel) waitingPanel->Hide();
+}

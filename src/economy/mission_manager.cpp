@@ -1,0 +1,46 @@
+#include "economy/mission_manager.h"
+
+#include "economy/chip_manager.h"
+#include "economy/gem_manager.h"
+#include "economy/utilities.h"
+#include "engine/log.h"
+
+void MissionManager::AddGamePlay() { Utilities::IncreaseByOne(Keys::INT_DAILY_GAME_PLAY); }
+
+void MissionManager::AddChipEarned(int amount) { Utilities::IncreaseByAmount(Keys::INT_DAILY_CHIP_EARN, amount); }
+
+void MissionManager::ClaimReward1() {
+  if (ChipManager::Instance) {
+    ChipManager::Instance->AddChip(kChipReward);
+  } else {
+    engine::Log::Write("No ChipManager for ClaimReward1");
+  }
+  world().settings().SetInt(Keys::INT_MISSION1_CLAIMED, 1);
+}
+
+void MissionManager::ClaimReward2() {
+  if (GemManager::Instance) {
+    GemManager::Instance->AskForGemFromServer(kGemReward);
+  } else {
+    engine::Log::Write("No GemManager for ClaimReward2");
+  }
+  world().settings().SetInt(Keys::INT_MISSION2_CLAIMED, 1);
+}
+
+void MissionManager::ClaimReward3(int amount) {
+  if (GemManager::Instance) {
+    GemManager::Instance->AskForGemFromServer(amount);
+  } else {
+    engine::Log::Write("No GemManager for ClaimReward3");
+  }
+  world().settings().SetInt(Keys::INT_MISSION3_CLAIMED, 1);
+}
+
+int MissionManager::ChallengeReward(int challengeType) {
+  switch (challengeType) {
+    case 0: return 1000;
+    case 1: return 2000;
+    case 2: return 3000;
+    default: return 0;
+  }
+}
