@@ -1,6 +1,5 @@
 #include "ui/letter_spacing.h"
 
-#include <map>
 #include <regex>
 
 #include "engine/log.h"
@@ -73,24 +72,40 @@ void LetterSpacing::ModifyMesh(std::vector<engine::CharQuad>& quads) const {
     engine::Log::Write("LetterSpacing: Missing Text component");
     return;
   }
-  const std::string& s = text->text;
+  // The front-end builds meshes every frame; the moves change only with their inputs.
+  std::vector<int> lines;
+  lines.reserve(quads.size());
+  for (const auto& q : quads) lines.push_back(q.line);
+  Inputs in{text->text, text->fontSize, text->alignment, text->richText, m_spacing, useRichText, std::move(lines)};
+  if (!(in == cachedInputs_)) {
+    cachedMoves_ = ComputeMoves(*text, quads);
+    cachedInputs_ = std::move(in);
+  }
+  for (auto& q : quads) {
+    if (q.source >= cachedMoves_.size() || !cachedMoves_[q.source].has_value()) continue;
+    for (auto& c : q.corners) c.x += *cachedMoves_[q.source];
+  }
+}
+
+std::vector<std::optional<float>> LetterSpacing::ComputeMoves(const engine::Text& text,
+                                                              const std::vector<engine::CharQuad>& quads) const {
+  const std::string& s = text.text;
   std::vector<CodePoint> cps = Decode(s);
+  std::vector<std::optional<float>> moveOfByte(s.size());
 
   // Lines as displayed: a wrapped line's start turns the character before it into a break.
-  std::map<std::size_t, std::size_t> indexOfByte;
+  std::vector<std::size_t> indexOfByte(s.size() + 1, cps.size());
   for (std::size_t i = 0; i < cps.size(); ++i) indexOfByte[cps[i].byte] = i;
   for (std::size_t q = 1; q < quads.size(); ++q) {
-    if (quads[q].line == quads[q - 1].line) continue;
-    auto it = indexOfByte.find(quads[q].source);
-    if (it != indexOfByte.end() && it->second > 0) cps[it->second - 1].cp = '\n';
+    if (quads[q].line == quads[q - 1].line || quads[q].source >= s.size()) continue;
+    const std::size_t i = indexOfByte[quads[q].source];
+    if (i < cps.size() && i > 0) cps[i - 1].cp = '\n';
   }
 
-  const float letterOffset = m_spacing * static_cast<float>(text->fontSize) / 100.0f;
-  const float alignmentFactor = AlignmentFactor(text->alignment);
-  const bool richMode = useRichText && text->richText;
+  const float letterOffset = m_spacing * static_cast<float>(text.fontSize) / 100.0f;
+  const float alignmentFactor = AlignmentFactor(text.alignment);
+  const bool richMode = useRichText && text.richText;
 
-  // Sideways move of each character, by its byte offset in the text.
-  std::map<std::size_t, float> moveOfByte;
   std::size_t lineStart = 0;
   while (lineStart <= cps.size()) {
     std::size_t lineEnd = lineStart;
@@ -119,10 +134,5 @@ void LetterSpacing::ModifyMesh(std::vector<engine::CharQuad>& quads) const {
     }
     lineStart = lineEnd + 1;  // past the break
   }
-
-  for (auto& q : quads) {
-    auto it = moveOfByte.find(q.source);
-    if (it == moveOfByte.end()) continue;
-    for (auto& c : q.corners) c.x += it->second;
-  }
+  return moveOfByte;
 }

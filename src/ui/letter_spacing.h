@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,5 +28,23 @@ class LetterSpacing : public engine::Component {
   void ModifyMesh(std::vector<engine::CharQuad>& quads) const;
 
  private:
+  // What the moves depend on: the widget's layout settings and the quads' lines.
+  struct Inputs {
+    std::string text;
+    int fontSize = 0;
+    engine::TextAnchor alignment = engine::TextAnchor::UpperLeft;
+    bool richText = false;
+    float spacing = 0;
+    bool useRichText = false;
+    std::vector<int> lines;
+    friend bool operator==(const Inputs&, const Inputs&) = default;
+  };
+  // Sideways move of each character by its byte offset in the text; none for the
+  // characters it passes over.
+  std::vector<std::optional<float>> ComputeMoves(const engine::Text& text,
+                                                 const std::vector<engine::CharQuad>& quads) const;
+
   bool registered_ = false;
+  mutable std::optional<Inputs> cachedInputs_;
+  mutable std::vector<std::optional<float>> cachedMoves_;
 };
