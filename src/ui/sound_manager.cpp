@@ -9,7 +9,6 @@ namespace CorvalenGame::TexasHoldEm {
 void SoundManager::Awake() {
   if (instance) return;  // a later manager stays as it is: unregistered, not set up
   instance = this;
-  registered_ = true;
   audioSource = GetComponent<engine::AudioSource>();
   auto& store = world().settings();
   if (!store.HasKey(Keys::INT_SOUND_STATE)) store.SetInt(Keys::INT_SOUND_STATE, 1);

@@ -43,9 +43,6 @@ class SoundManager : public engine::Component {
   void PlayCollectCoinSound() { PlayOneShot(collectCoinAudioClip); }
   void PlayLoseSound() { PlayOneShot(loseClip); }
   void PlayWinSound();  // one of winClips, uniformly at random
-
- private:
-  bool registered_ = false;
 };
 
 }  // namespace CorvalenGame::TexasHoldEm
