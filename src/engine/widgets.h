@@ -128,6 +128,11 @@ class Animator : public Component {
   void Play(const std::string& state);
   const std::string& CurrentState() const { return current_; }
   float StateTime() const { return stateTime_; }
+  // Length of a state (0 when it has none or does not exist); a front-end times its drawing by it.
+  float StateLength(const std::string& s) const {
+    auto it = states_.find(s);
+    return it == states_.end() ? 0 : it->second.length;
+  }
   bool IsInState(const std::string& s) const { return current_ == s; }
   const std::string& LastTrigger() const { return lastTrigger_; }
 

@@ -1,0 +1,108 @@
+#include "frontend/sdl/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace frontend {
+
+Canvas::Canvas(int width, int height) : w_(std::max(1, width)), h_(std::max(1, height)) {
+  surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (surface_) SDL_SetSurfaceBlendMode(surface_.get(), SDL_BLENDMODE_BLEND);
+  Clear(engine::Color::Clear());
+}
+
+void Canvas::Clear(engine::Color c) {
+  if (!surface_) return;
+  const Uint32 v = SDL_MapRGBA(surface_->format, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
+                               static_cast<Uint8>(c.b * 255), static_cast<Uint8>(c.a * 255));
+  SDL_FillRect(surface_.get(), nullptr, v);
+}
+
+void Canvas::Blend(int x, int y, engine::Color c, float coverage) {
+  auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch);
+  Uint32& px = row[x];
+  const float sa = std::clamp(c.a * coverage, 0.0f, 1.0f);
+  if (sa <= 0) return;
+  const float da = static_cast<float>((px >> 24) & 0xFF) / 255.0f;
+  const float dr = static_cast<float>((px >> 16) & 0xFF) / 255.0f;
+  const float dg = static_cast<float>((px >> 8) & 0xFF) / 255.0f;
+  const float db = static_cast<float>(px & 0xFF) / 255.0f;
+  const float oa = sa + da * (1 - sa);
+  auto ch = [&](float s, float d) {
+    const float v = oa > 0 ? (s * sa + d * da * (1 - sa)) / oa : 0;
+    return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  };
+  px = (static_cast<Uint32>(std::lround(oa * 255)) << 24) | (ch(c.r, dr) << 16) | (ch(c.g, dg) << 8) | ch(c.b, db);
+}
+
+void Canvas::Fill(const Distance& shape, engine::Color c) {
+  Fill(shape, [c](float, float) { return c; });
+}
+
+void Canvas::Fill(const Distance& shape, const std::function<engine::Color(float, float)>& shade) {
+  if (!surface_) return;
+  SDL_LockSurface(surface_.get());
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x) {
+      const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+      const float d = shape(fx, fy);
+      if (d >= 0.5f) continue;
+      Blend(x, y, shade(fx, fy), std::clamp(0.5f - d, 0.0f, 1.0f));
+    }
+  SDL_UnlockSurface(surface_.get());
+}
+
+void Canvas::Draw(SDL_Surface* picture, float cx, float cy, float maxW, float maxH) {
+  if (!surface_ || !picture || picture->w <= 0 || picture->h <= 0) return;
+  const float scale = std::min({1.0f, maxW / static_cast<float>(picture->w), maxH / static_cast<float>(picture->h)});
+  const int w = std::max(1, static_cast<int>(static_cast<float>(picture->w) * scale));
+  const int h = std::max(1, static_cast<int>(static_cast<float>(picture->h) * scale));
+  SDL_Rect dst{static_cast<int>(std::lround(cx - static_cast<float>(w) / 2)),
+               static_cast<int>(std::lround(cy - static_cast<float>(h) / 2)), w, h};
+  SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+  if (w == picture->w && h == picture->h) SDL_BlitSurface(picture, nullptr, surface_.get(), &dst);
+  else SDL_BlitScaled(picture, nullptr, surface_.get(), &dst);
+}
+
+float RoundRectDistance(float x, float y, float cx, float cy, float halfW, float halfH, float radius) {
+  radius = std::min({radius, halfW, halfH});
+  const float qx = std::abs(x - cx) - (halfW - radius);
+  const float qy = std::abs(y - cy) - (halfH - radius);
+  const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+float CircleDistance(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+
+float EllipseDistance(float x, float y, float cx, float cy, float rx, float ry) {
+  // Scaled circle: exact enough for edge smoothing on the small ellipses we paint.
+  const float k = std::min(rx, ry);
+  if (rx <= 0 || ry <= 0) return 1e9f;
+  return (std::hypot((x - cx) / rx, (y - cy) / ry) - 1) * k;
+}
+
+float TriangleDistance(float x, float y, engine::Vec2 a, engine::Vec2 b, engine::Vec2 c) {
+  const engine::Vec2 p{x, y};
+  auto dot = [](engine::Vec2 u, engine::Vec2 v) { return u.x * v.x + u.y * v.y; };
+  auto segment = [&](engine::Vec2 s0, engine::Vec2 s1) {
+    const engine::Vec2 e = s1 - s0, w = p - s0;
+    const float t = std::clamp(dot(w, e) / std::max(dot(e, e), 1e-9f), 0.0f, 1.0f);
+    const engine::Vec2 d = w - e * t;
+    return std::sqrt(dot(d, d));
+  };
+  const float d = std::min({segment(a, b), segment(b, c), segment(c, a)});
+  auto cross = [](engine::Vec2 u, engine::Vec2 v) { return u.x * v.y - u.y * v.x; };
+  const float c1 = cross(b - a, p - a), c2 = cross(c - b, p - b), c3 = cross(a - c, p - c);
+  const bool inside = (c1 >= 0 && c2 >= 0 && c3 >= 0) || (c1 <= 0 && c2 <= 0 && c3 <= 0);
+  return inside ? -d : d;
+}
+
+engine::Color Mix(engine::Color a, engine::Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+engine::Color Rgb(int r, int g, int b, float a) {
+  return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, a};
+}
+
+}  // namespace frontend

@@ -1,0 +1,385 @@
+#include "frontend/sdl/game_app.h"
+
+#include <SDL_image.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/log.h"
+
+namespace frontend {
+namespace {
+
+constexpr double kScriptFrame = 1.0 / 60.0;
+
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+engine::GameObject* FindActive(engine::GameObject* o, const std::string& name) {
+  if (!o->activeSelf()) return nullptr;
+  if (o->name() == name) return o;
+  for (std::size_t i = 0; i < o->childCount(); ++i)
+    if (auto* f = FindActive(o->GetChild(i), name)) return f;
+  return nullptr;
+}
+
+engine::Vec2 ControlSize(const engine::GameObject& o) {
+  if (o.transform.size.x != 0 || o.transform.size.y != 0) return o.transform.size;
+  if (auto* i = o.GetComponent<engine::Image>(); i && i->sprite) return i->sprite.size;
+  return {0, 0};
+}
+
+}  // namespace
+
+GameApp::GameApp(AppOptions options) : options_(std::move(options)), viewport_(options_.width, options_.height) {}
+
+GameApp::~GameApp() {
+  sceneRenderer_.reset();
+  world_.reset();  // the scene goes before the services it may use while being destroyed
+  audio_.reset();
+  pictures_.reset();
+  fonts_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (target_) SDL_FreeSurface(target_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  IMG_Quit();
+}
+
+bool GameApp::Open(std::string& error) {
+  const int w = std::max(1, options_.width), h = std::max(1, options_.height);
+  if (options_.offscreen) {
+    // Drawing into memory needs no video driver at all, so it works on any machine.
+    target_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (target_) renderer_ = SDL_CreateSoftwareRenderer(target_);
+    if (!renderer_) {
+      error = std::string("Could not create the offscreen picture: ") + SDL_GetError();
+      return false;
+    }
+  } else {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as finger events only
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = std::string("No display is available (") + SDL_GetError() +
+              ").\n"
+              "Run the game without a window:  holdem --offscreen --script assets/demo.script\n"
+              "or in a virtual display:        xvfb-run -s '-screen 0 1080x1920x24' holdem";
+      return false;
+    }
+    sdlVideo_ = true;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+      error = std::string("Could not open a window: ") + SDL_GetError();
+      return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+      error = std::string("Could not draw into the window: ") + SDL_GetError();
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  }
+  int ow = w, oh = h;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  viewport_.Resize(ow, oh);
+  IMG_Init(IMG_INIT_PNG);
+  fonts_ = std::make_unique<FontSet>(options_.fonts);
+  pictures_ = std::make_unique<PictureFactory>(*fonts_, options_.language);
+  sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_, *fonts_, *pictures_);
+  audio_ = std::make_unique<AudioOutput>(!options_.offscreen);
+  return true;
+}
+
+void GameApp::Build(const std::function<void(engine::World&)>& build) {
+  world_ = std::make_unique<engine::World>();
+  if (!options_.memorySettings) {
+    std::filesystem::path dir = options_.dataDir;
+    if (dir.empty()) {
+      if (char* pref = SDL_GetPrefPath("Corvalen", "TexasHoldem")) {
+        dir = pref;
+        SDL_free(pref);
+      }
+    }
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+    if (dir.empty() || ec)
+      engine::Log::Write("No folder for the settings file" + (dir.empty() ? std::string() : " (" + dir.string() + ")") +
+                         "; progress is not kept after this run");
+    else
+      world_->SetSettings(std::make_unique<engine::SettingsStore>(dir / "settings.txt"));
+  }
+  // A script runs on its own clock of fixed frames, so the same script shows the same game.
+  if (!options_.scriptPath.empty()) world_->clock().UseVirtualTime(engine::DateTime::LocalNow());
+  else world_->clock().UseRealTime();
+  if (build) build(*world_);
+}
+
+void GameApp::Resize(int width, int height) { viewport_.Resize(width, height); }
+
+engine::Vec2 GameApp::WindowToWorld(float x, float y) const {
+  // Mouse coordinates are in window points; the renderer may have more pixels (high DPI).
+  int ww = 1, wh = 1;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  else ww = viewport_.outputWidth(), wh = viewport_.outputHeight();
+  const float sx = static_cast<float>(viewport_.outputWidth()) / static_cast<float>(std::max(1, ww));
+  const float sy = static_cast<float>(viewport_.outputHeight()) / static_cast<float>(std::max(1, wh));
+  return viewport_.ToWorld({x * sx, y * sy});
+}
+
+void GameApp::Draw() {
+  sceneRenderer_->Render(*world_, viewport_);
+  SDL_RenderPresent(renderer_);
+}
+
+void GameApp::Frame(double dt) {
+  const double cpu0 = ThreadCpuMs();
+  world_->Step(dt);
+  audio_->Pump(*world_);
+  Draw();
+  MeasureFrame(ThreadCpuMs() - cpu0);
+}
+
+void GameApp::MeasureFrame(double cpuMs) {
+  if (!firstFrameMs_)
+    firstFrameMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - options_.started).count();
+  if (options_.benchFrames > 0) frameMs_.push_back(cpuMs);
+}
+
+bool GameApp::SaveScreenshot(const std::string& path, std::string& error) {
+  const int w = viewport_.outputWidth(), h = viewport_.outputHeight();
+  std::error_code ec;
+  const std::filesystem::path p(path);
+  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+  SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!shot) {
+    error = SDL_GetError();
+    return false;
+  }
+  sceneRenderer_->Render(*world_, viewport_);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+    error = std::string("could not read the screen: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RenderPresent(renderer_);
+  if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
+    error = std::string("could not write ") + path + ": " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+engine::GameObject* GameApp::FindControl(const std::string& name) const {
+  if (name.find('/') == std::string::npos)
+    for (engine::GameObject* root : world_->Roots())
+      if (auto* f = FindActive(root, name)) return f;
+  return world_->Find(name);
+}
+
+bool GameApp::Tap(const std::string& control, std::string& error) {
+  engine::GameObject* o = FindControl(control);
+  if (!o) {
+    error = "no control named \"" + control + "\" in the scene";
+    return false;
+  }
+  if (!o->activeInHierarchy()) {
+    error = "control \"" + control + "\" is not shown now";
+    return false;
+  }
+  const engine::Vec2 size = ControlSize(*o);
+  if (size.x == 0 && size.y == 0) {
+    // Nothing drawn to aim at: press it as the engine's Press does.
+    world_->Press(control);
+    return true;
+  }
+  const engine::Vec2 at = Place(*o, size).centre;
+  const PointerHit hit = HitTest(*world_, at);
+  if (hit.target != o && hit.receiver != o) {
+    error = "control \"" + control + "\" is covered by \"" + (hit.target ? hit.target->name() : std::string("nothing")) +
+            "\" where it is drawn";
+    if (!hit.target) error = "control \"" + control + "\" takes no input where it is drawn";
+    return false;
+  }
+  if (!hit.interactable) {
+    error = "control \"" + control + "\" is not interactable now";
+    return false;
+  }
+  pointer_.Down(*world_, at);
+  pointer_.Up(*world_, at);
+  return true;
+}
+
+bool GameApp::DragTo(const std::string& control, float fraction, std::string& error) {
+  engine::GameObject* o = FindControl(control);
+  if (!o || !o->activeInHierarchy()) {
+    error = o ? "control \"" + control + "\" is not shown now" : "no control named \"" + control + "\" in the scene";
+    return false;
+  }
+  const Placement p = Place(*o, ControlSize(*o));
+  const engine::Vec2 from = p.centre;
+  const engine::Vec2 to{p.centre.x - p.half.x + 2 * p.half.x * fraction, p.centre.y};
+  if (HitTest(*world_, from).receiver != o) {
+    error = "control \"" + control + "\" cannot be dragged where it is drawn";
+    return false;
+  }
+  pointer_.Down(*world_, from);
+  pointer_.Move(*world_, to);
+  pointer_.Up(*world_, to);
+  return true;
+}
+
+int GameApp::RunScript(const Script& script) {
+  int failures = 0;
+  auto report = [&](const ScriptCommand& c, const std::string& what) {
+    ++failures;
+    engine::Log::Write("Script line " + std::to_string(c.line) + ": " + what);
+  };
+  for (const ScriptCommand& c : script.commands) {
+    if (quit_) break;
+    std::string error;
+    switch (c.kind) {
+      case ScriptCommand::Press:
+        if (!Tap(c.name, error)) report(c, "press " + c.name + ": " + error);
+        break;
+      case ScriptCommand::Drag:
+        if (!DragTo(c.name, static_cast<float>(c.value), error)) report(c, "drag " + c.name + ": " + error);
+        break;
+      case ScriptCommand::Wait: {
+        const long frames = std::lround(c.value / kScriptFrame);
+        for (long i = 0; i < frames && !quit_; ++i) {
+          Frame(kScriptFrame);
+          if (window_) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) HandleEvent(e);
+          }
+        }
+        break;
+      }
+      case ScriptCommand::Shot:
+        if (!SaveScreenshot(c.name, error)) report(c, "shot " + c.name + ": " + error);
+        break;
+      case ScriptCommand::Message:
+        world_->inbox().Post({options_.hostObject, c.name, c.argument});
+        break;
+      case ScriptCommand::Quit: quit_ = true; break;
+    }
+  }
+  return failures;
+}
+
+void GameApp::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        int w = 1, h = 1;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        viewport_.Resize(w, h);
+      } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+        pointer_.Leave();
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      const int button = e.button.button == SDL_BUTTON_LEFT ? PointerInput::Primary
+                         : e.button.button == SDL_BUTTON_RIGHT ? PointerInput::Secondary
+                                                               : PointerInput::Middle;
+      const engine::Vec2 p = WindowToWorld(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      if (e.type == SDL_MOUSEBUTTONDOWN) pointer_.Down(*world_, p, button);
+      else pointer_.Up(*world_, p, button);
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        pointer_.Move(*world_, WindowToWorld(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      // Finger positions are 0..1 across the window; one finger drives the pointer.
+      const engine::Vec2 p = viewport_.ToWorld({e.tfinger.x * static_cast<float>(viewport_.outputWidth()),
+                                                e.tfinger.y * static_cast<float>(viewport_.outputHeight())});
+      if (e.type == SDL_FINGERDOWN) pointer_.Down(*world_, p);
+      else if (e.type == SDL_FINGERMOTION) pointer_.Move(*world_, p);
+      else {
+        pointer_.Up(*world_, p);
+        pointer_.Leave();
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+void GameApp::RunWindow() {
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  while (!quit_) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // A stall (a dragged window, a debugger) must not fast-forward the game.
+    const double dt = std::min(0.1, static_cast<double>(now - last) / freq);
+    last = now;
+    Frame(dt);
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+    if (spent < 1.0 / 120) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000 * 0.9));
+  }
+}
+
+void GameApp::ReportBench() const {
+  if (options_.benchFrames <= 0) return;
+  std::vector<double> sorted = frameMs_;
+  std::sort(sorted.begin(), sorted.end());
+  auto at = [&](double q) { return sorted.empty() ? 0.0 : sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))]; };
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  std::printf("first frame: %.1f ms after start\n", firstFrameMs_.value_or(0));
+  std::printf("frame CPU time over %zu frames at %dx%d (%s): median %.3f ms, p95 %.3f ms, max %.3f ms\n",
+              sorted.size(), viewport_.outputWidth(), viewport_.outputHeight(),
+              options_.offscreen ? "software renderer" : "window renderer", at(0.5), at(0.95), at(1.0));
+  std::printf("peak memory: %.1f MB\n", static_cast<double>(ru.ru_maxrss) / 1024.0);
+}
+
+int GameApp::Run(const std::function<void(engine::World&)>& build) {
+  std::string error;
+  Script script;
+  if (!options_.scriptPath.empty()) {
+    std::ifstream in(options_.scriptPath);
+    if (!in) {
+      std::fprintf(stderr, "Cannot read the script %s\n", options_.scriptPath.c_str());
+      return 2;
+    }
+    script = ParseScript(in);
+    for (const auto& e : script.errors) engine::Log::Write("Script " + e);
+  }
+  if (!Open(error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  Build(build);
+  Frame(0);
+  int failures = static_cast<int>(script.errors.size());
+  if (!options_.scriptPath.empty()) failures += RunScript(script);
+  // A benchmark keeps playing until it has its frames.
+  while (!quit_ && static_cast<int>(frameMs_.size()) < options_.benchFrames) Frame(kScriptFrame);
+  if (!options_.offscreen && !quit_) RunWindow();
+  if (world_) world_->settings().Flush();
+  ReportBench();
+  if (failures) std::fprintf(stderr, "%d script line(s) failed\n", failures);
+  return failures ? 1 : 0;
+}
+
+}  // namespace frontend

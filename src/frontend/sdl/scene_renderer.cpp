@@ -1,0 +1,538 @@
+#include "frontend/sdl/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace frontend {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+// Picture sizes snap to steps of about 1.4x scale, so a scale animation reuses a few
+// pictures instead of painting one per frame.
+float SnapScale(float s) {
+  s = std::abs(s);
+  if (s <= 0) return 0;
+  if (s > 0.8f && s < 1.25f) return 1;
+  return std::pow(1.41421356f, std::ceil(std::log(s) / std::log(1.41421356f)));
+}
+
+// The engine's rich-text tag test: "<name>", "</name>" or "<name=value>", lower-case name.
+bool IsRichTag(const std::string& s, std::size_t at, std::size_t& end) {
+  end = s.find('>', at);
+  if (end == std::string::npos) return false;
+  std::size_t i = at + 1;
+  if (i < end && s[i] == '/') ++i;
+  const std::size_t nameStart = i;
+  while (i < end && s[i] >= 'a' && s[i] <= 'z') ++i;
+  if (i == nameStart) return false;
+  return i == end || s[i] == '=';
+}
+
+bool ParseColour(std::string v, engine::Color& out) {
+  if (!v.empty() && (v.front() == '"' || v.front() == '\'')) v = v.substr(1, v.size() - 2);
+  static const std::map<std::string, engine::Color> kNamed = {
+      {"white", {1, 1, 1, 1}},          {"black", {0, 0, 0, 1}},        {"red", {1, 0.2f, 0.2f, 1}},
+      {"green", {0.3f, 0.85f, 0.3f, 1}}, {"blue", {0.3f, 0.5f, 1, 1}},  {"yellow", {1, 0.9f, 0.2f, 1}},
+      {"orange", {1, 0.6f, 0.1f, 1}},    {"grey", {0.6f, 0.6f, 0.6f, 1}}, {"gray", {0.6f, 0.6f, 0.6f, 1}},
+  };
+  if (auto it = kNamed.find(v); it != kNamed.end()) {
+    out = it->second;
+    return true;
+  }
+  if (v.size() != 7 && v.size() != 9) return false;
+  if (v[0] != '#') return false;
+  char* endp = nullptr;
+  const unsigned long x = std::strtoul(v.c_str() + 1, &endp, 16);
+  if (*endp) return false;
+  if (v.size() == 7) out = {((x >> 16) & 255) / 255.0f, ((x >> 8) & 255) / 255.0f, (x & 255) / 255.0f, 1};
+  else out = {((x >> 24) & 255) / 255.0f, ((x >> 16) & 255) / 255.0f, ((x >> 8) & 255) / 255.0f, (x & 255) / 255.0f};
+  return true;
+}
+
+struct StyledChar {
+  char32_t cp;
+  engine::Color color;
+  bool bold;
+  float size;  // multiple of the text's font size
+  int line;
+};
+
+// The visible characters in the order the engine's mesh lists them, with their style.
+std::vector<StyledChar> ParseText(const engine::Text& t) {
+  std::vector<StyledChar> out;
+  std::vector<engine::Color> colours{t.color};
+  int bold = 0;
+  std::vector<float> sizes{1};
+  int line = 0;
+  const std::string& s = t.text;
+  std::size_t plainFrom = 0;
+  auto flush = [&](std::size_t to) {
+    for (char32_t cp : DecodeUtf8(s.substr(plainFrom, to - plainFrom))) {
+      if (cp == '\n') {
+        ++line;
+        continue;
+      }
+      engine::Color c = colours.back();
+      c.a *= t.color.a;  // a tag's colour keeps the widget's fade
+      if (colours.size() == 1) c.a = t.color.a;
+      out.push_back({cp, c, bold > 0, sizes.back(), line});
+    }
+  };
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t end;
+    if (t.richText && s[i] == '<' && IsRichTag(s, i, end)) {
+      flush(i);
+      const std::string tag = s.substr(i + 1, end - i - 1);
+      const bool closing = !tag.empty() && tag[0] == '/';
+      const std::string body = closing ? tag.substr(1) : tag;
+      const auto eq = body.find('=');
+      const std::string name = body.substr(0, eq);
+      const std::string value = eq == std::string::npos ? "" : body.substr(eq + 1);
+      if (name == "b") bold += closing ? (bold > 0 ? -1 : 0) : 1;
+      else if (name == "color") {
+        engine::Color c;
+        if (closing) {
+          if (colours.size() > 1) colours.pop_back();
+        } else if (ParseColour(value, c)) {
+          colours.push_back(c);
+        } else {
+          colours.push_back(colours.back());
+        }
+      } else if (name == "size") {
+        if (closing) {
+          if (sizes.size() > 1) sizes.pop_back();
+        } else {
+          const float v = std::strtof(value.c_str(), nullptr);
+          sizes.push_back(v > 0 && t.fontSize > 0 ? v / static_cast<float>(t.fontSize) : sizes.back());
+        }
+      }
+      i = end + 1;
+      plainFrom = i;
+      continue;
+    }
+    ++i;
+  }
+  flush(s.size());
+  return out;
+}
+
+bool IsBreakable(char32_t cp) { return cp >= 0x3000; }  // CJK text wraps between any two characters
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontSet& fonts, PictureFactory& pictures)
+    : renderer_(renderer), fonts_(fonts), pictures_(pictures) {}
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& [k, p] : cache_)
+    if (p.texture) SDL_DestroyTexture(p.texture);
+  for (auto& [k, g] : glyphs_) {
+    if (g.fill) SDL_DestroyTexture(g.fill);
+    if (g.outline) SDL_DestroyTexture(g.outline);
+  }
+}
+
+void SceneRenderer::Render(const engine::World& world, const Viewport& viewport) {
+  viewport_ = &viewport;
+  ++frame_;
+  stats_ = {};
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const PixelRect& r = viewport.scene();
+  SDL_Rect scene{r.x, r.y, r.w, r.h};
+  SDL_RenderSetClipRect(renderer_, &scene);
+  // What shows where the scene draws nothing: the table's darkest green.
+  SDL_SetRenderDrawColor(renderer_, 8, 40, 24, 255);
+  SDL_RenderFillRect(renderer_, &scene);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  const double now = const_cast<engine::World&>(world).clock().Time();
+  const std::vector<Visual> visuals = CollectVisuals(world, false);
+  stats_.visuals = visuals.size();
+  for (const Visual& v : visuals) {
+    if (v.alpha <= 0) continue;
+    switch (v.kind) {
+      case VisualKind::Sprite: {
+        auto* s = static_cast<engine::SpriteRenderer*>(v.component);
+        engine::Color c = s->color;
+        c.a *= v.alpha;
+        const float open = FlipOpening(*v.object, now);
+        if (open > 0.02f) DrawPicture(v, s->sprite, c, 1, open);
+        break;
+      }
+      case VisualKind::Image: {
+        auto* i = static_cast<engine::Image*>(v.component);
+        engine::Color c = i->color;
+        c.a *= v.alpha;
+        if (i->sprite) DrawPicture(v, i->sprite, c, std::clamp(i->fillAmount, 0.0f, 1.0f), 1);
+        else DrawSolid(Place(*v.object, VisualSize(v)), c, std::clamp(i->fillAmount, 0.0f, 1.0f));
+        break;
+      }
+      case VisualKind::Text: DrawText(v, *static_cast<engine::Text*>(v.component)); break;
+      case VisualKind::Receiver: break;
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  Evict();
+  if (glyphs_.size() > 6000) {
+    // Scale animations leave glyphs of many sizes behind; start again rather than grow.
+    for (auto& [k, g] : glyphs_) {
+      if (g.fill) SDL_DestroyTexture(g.fill);
+      if (g.outline) SDL_DestroyTexture(g.outline);
+    }
+    glyphs_.clear();
+  }
+  for (auto it = flips_.begin(); it != flips_.end();)
+    it = it->second.animator ? std::next(it) : flips_.erase(it);
+}
+
+float SceneRenderer::FlipOpening(const engine::GameObject& o, double now) {
+  auto* a = o.GetComponent<engine::Animator>();
+  if (!a) return 1;
+  auto it = flips_.find(a);
+  if (a->IsInState("Flip")) {
+    FlipTrack& t = flips_[a];
+    t.animator = a;
+    const float len = a->StateLength("Flip");
+    t.length = len > 0 ? len : 0.2f;
+    t.closing = true;
+    t.openedAt = -1;
+    // First half: the back narrows to an edge; the face appears when the state ends.
+    return std::cos(std::clamp(a->StateTime() / t.length, 0.0f, 1.0f) * kPi / 2);
+  }
+  if (it == flips_.end() || it->second.animator.Get() != a) return 1;
+  FlipTrack& t = it->second;
+  if (t.closing) {
+    t.closing = false;
+    t.openedAt = now;
+  }
+  const float p = static_cast<float>((now - t.openedAt) / t.length);
+  if (p >= 1) {
+    flips_.erase(it);
+    return 1;
+  }
+  return std::sin(std::clamp(p, 0.0f, 1.0f) * kPi / 2);
+}
+
+SDL_Texture* SceneRenderer::PictureFor(const std::string& name, int w, int h) {
+  w = std::clamp(w, 1, 2048);
+  h = std::clamp(h, 1, 2048);
+  std::string key = name;
+  key += '|';
+  key += std::to_string(w);
+  key += 'x';
+  key += std::to_string(h);
+  auto it = cache_.find(key);
+  if (it == cache_.end()) {
+    SurfacePtr s = pictures_.Paint(name, w, h);
+    Picture p;
+    if (s) p.texture = SDL_CreateTextureFromSurface(renderer_, s.get());
+    if (p.texture) SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    it = cache_.emplace(std::move(key), p).first;
+    ++stats_.pictures;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.texture;
+}
+
+void SceneRenderer::Evict() {
+  constexpr std::size_t kKeep = 400;
+  if (cache_.size() <= kKeep) return;
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (frame_ - it->second.lastUsed > 120) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = cache_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SceneRenderer::DrawPicture(const Visual& v, const engine::Sprite& sprite, engine::Color color, float fill,
+                                float squeeze) {
+  const engine::Vec2 size = VisualSize(v);
+  Placement p = Place(*v.object, size);
+  p.half.x *= squeeze;
+  const float ppu = viewport_->pixelsPerUnit();
+  const engine::Vec2 scale = v.object->LossyScale();
+  const int pw = static_cast<int>(std::lround(std::abs(size.x) * SnapScale(scale.x) * ppu));
+  const int ph = static_cast<int>(std::lround(std::abs(size.y) * SnapScale(scale.y) * ppu));
+  if (pw <= 0 || ph <= 0 || p.half.x * ppu < 0.25f || p.half.y * ppu < 0.25f) return;
+
+  // Press and disabled states, from the engine's button and the press animation.
+  float shade = 1, pop = 1;
+  if (auto* b = v.object->GetComponent<engine::Button>()) {
+    if (b->pressed) shade = 0.72f, pop = 0.96f;
+    else if (!b->IsInteractable()) shade = 0.55f, color.a *= 0.85f;
+  }
+  if (auto* a = v.object->GetComponent<engine::Animator>(); a && a->IsInState("Pressed")) {
+    const float len = std::max(0.15f, a->StateLength("Pressed"));
+    if (a->StateTime() < len) {
+      const float t = a->StateTime() / len;
+      pop = 1 - 0.06f * std::sin(t * kPi);
+      shade = std::min(shade, 1 - 0.25f * std::sin(t * kPi));
+    }
+  }
+  p.half.x *= pop;
+  p.half.y *= pop;
+
+  SDL_Texture* tex = PictureFor(sprite.name, pw, ph);
+  if (!tex) return;
+  SDL_SetTextureColorMod(tex, Byte(color.r * shade), Byte(color.g * shade), Byte(color.b * shade));
+  SDL_SetTextureAlphaMod(tex, Byte(color.a));
+  const engine::Vec2 c = viewport_->ToPixels(p.centre);
+  const float w = p.half.x * 2 * ppu, h = p.half.y * 2 * ppu;
+  SDL_FRect dst{c.x - w / 2, c.y - h / 2, w * fill, h};
+  SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(pw) * fill))), ph};
+  SDL_FPoint pivot{w / 2, h / 2};
+  const int flip = (p.mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (p.mirrorY ? SDL_FLIP_VERTICAL : 0);
+  if (std::abs(p.rotation) < 0.01f && !flip)
+    SDL_RenderCopyF(renderer_, tex, &src, &dst);
+  else
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, -p.rotation, &pivot, static_cast<SDL_RendererFlip>(flip));
+  ++stats_.drawCalls;
+}
+
+void SceneRenderer::DrawSolid(const Placement& p, engine::Color color, float fill) {
+  if (color.a <= 0 || fill <= 0) return;
+  const float ppu = viewport_->pixelsPerUnit();
+  SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+  if (std::abs(p.rotation) < 0.01f) {
+    const engine::Vec2 c = viewport_->ToPixels(p.centre);
+    const float w = p.half.x * 2 * ppu, h = p.half.y * 2 * ppu;
+    SDL_FRect r{c.x - w / 2, c.y - h / 2, w * fill, h};
+    SDL_RenderFillRectF(renderer_, &r);
+  } else {
+    const float a = p.rotation * kPi / 180;
+    const float cs = std::cos(a), sn = std::sin(a);
+    const SDL_Color col{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    SDL_Vertex vx[4];
+    const float xs[4] = {-p.half.x, p.half.x * (2 * fill - 1), p.half.x * (2 * fill - 1), -p.half.x};
+    const float ys[4] = {-p.half.y, -p.half.y, p.half.y, p.half.y};
+    for (int i = 0; i < 4; ++i) {
+      const engine::Vec2 w{p.centre.x + xs[i] * cs - ys[i] * sn, p.centre.y + xs[i] * sn + ys[i] * cs};
+      const engine::Vec2 px = viewport_->ToPixels(w);
+      vx[i] = SDL_Vertex{{px.x, px.y}, col, {0, 0}};
+    }
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, vx, 4, idx, 6);
+  }
+  ++stats_.drawCalls;
+}
+
+SceneRenderer::Glyph* SceneRenderer::GlyphFor(Face face, int px, char32_t cp) {
+  const auto key = std::make_tuple(static_cast<int>(face), px, cp);
+  auto it = glyphs_.find(key);
+  if (it != glyphs_.end()) return &it->second;
+  Glyph g;
+  TTF_Font* f = fonts_.Font(face, px);
+  if (f) {
+    int advance = 0;
+    if (TTF_GlyphMetrics32(f, static_cast<Uint32>(cp), nullptr, nullptr, nullptr, nullptr, &advance) == 0)
+      g.advance = advance;
+    g.ascent = TTF_FontAscent(f);
+    if (cp != ' ' && cp != 0x3000) {
+      SurfacePtr s(TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255}));
+      if (s) {
+        g.w = s->w;
+        g.h = s->h;
+        g.fill = SDL_CreateTextureFromSurface(renderer_, s.get());
+        if (g.fill) SDL_SetTextureBlendMode(g.fill, SDL_BLENDMODE_BLEND);
+      }
+    }
+  }
+  ++stats_.glyphs;
+  return &glyphs_.emplace(key, g).first->second;
+}
+
+void SceneRenderer::MakeOutline(Glyph& g, Face face, int px, char32_t cp) {
+  g.outlineTried = true;
+  TTF_Font* f = fonts_.Font(face, px);
+  if (!f) return;
+  SurfacePtr s(TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255}));
+  if (!s) return;
+  SurfacePtr src(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!src) return;
+  const int pad = std::max(1, px / 14);
+  const int w = src->w + 2 * pad, h = src->h + 2 * pad;
+  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!out) return;
+  // Dilate the glyph's coverage by the pad: the outline is the dark halo behind the fill.
+  std::vector<Uint8> alpha(static_cast<std::size_t>(src->w * src->h));
+  for (int y = 0; y < src->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(src->pixels) + y * src->pitch);
+    for (int x = 0; x < src->w; ++x) alpha[static_cast<std::size_t>(y * src->w + x)] = static_cast<Uint8>(row[x] >> 24);
+  }
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    for (int x = 0; x < w; ++x) {
+      int best = 0;
+      for (int dy = -pad; dy <= pad && best < 255; ++dy)
+        for (int dx = -pad; dx <= pad; ++dx) {
+          if (dx * dx + dy * dy > pad * pad + pad) continue;
+          const int sx = x - pad + dx, sy = y - pad + dy;
+          if (sx < 0 || sy < 0 || sx >= src->w || sy >= src->h) continue;
+          best = std::max(best, static_cast<int>(alpha[static_cast<std::size_t>(sy * src->w + sx)]));
+        }
+      row[x] = (static_cast<Uint32>(best) << 24) | 0x141414u;
+    }
+  }
+  g.outline = SDL_CreateTextureFromSurface(renderer_, out.get());
+  if (g.outline) SDL_SetTextureBlendMode(g.outline, SDL_BLENDMODE_BLEND);
+  g.pad = pad;
+}
+
+void SceneRenderer::DrawText(const Visual& v, const engine::Text& text) {
+  if (!fonts_.HasAny() || text.fontSize <= 0) return;
+  const float ppu = viewport_->pixelsPerUnit();
+  const engine::Vec2 scale = v.object->LossyScale();
+  float px = static_cast<float>(text.fontSize) * kWorldPerFontUnit * ppu * std::abs(scale.y);
+  if (px < 2) return;  // below two pixels nothing would be legible
+  std::vector<StyledChar> chars = ParseText(text);
+  if (chars.empty()) return;
+
+  // Mesh effects (letter spacing) move the engine's quads: take each character's move.
+  std::vector<engine::Vec2> moved(chars.size());
+  if (!text.meshEffects.empty()) {
+    auto& t = const_cast<engine::Text&>(text);
+    auto effects = std::move(t.meshEffects);
+    t.meshEffects.clear();
+    const std::vector<engine::CharQuad> base = t.BuildMesh();
+    t.meshEffects = std::move(effects);
+    const std::vector<engine::CharQuad> after = t.BuildMesh();
+    for (std::size_t i = 0; i < chars.size() && i < base.size() && i < after.size(); ++i)
+      moved[i] = after[i].corners[0] - base[i].corners[0];
+  }
+  const float unitToPx = px / static_cast<float>(text.fontSize);
+
+  const engine::Vec2 box = engine::Vec2{std::abs(text.transform().size.x * scale.x),
+                                        std::abs(text.transform().size.y * scale.y)} * ppu;
+  struct Placed {
+    std::size_t index;
+    float x;
+    int line;
+  };
+  std::vector<Placed> placed;
+  std::vector<float> lineWidths;
+  int lineCount = 1;
+  float fit = 1;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    placed.clear();
+    lineWidths.assign(1, 0);
+    int line = 0, sourceLine = 0;
+    float x = 0;
+    std::size_t lineStart = 0;
+    const int size = std::max(1, static_cast<int>(std::lround(px * fit)));
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+      const StyledChar& ch = chars[i];
+      while (sourceLine < ch.line) {
+        ++sourceLine;
+        ++line;
+        lineWidths.push_back(0);
+        x = 0;
+        lineStart = placed.size();
+      }
+      const int csize = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * ch.size)));
+      const float adv = static_cast<float>(GlyphFor(fonts_.FaceFor(ch.cp, ch.bold), csize, ch.cp)->advance);
+      if (box.x > 0 && x + adv > box.x && placed.size() > lineStart && ch.cp != ' ') {
+        // Wrap at the last space of the line, or anywhere in CJK text.
+        std::size_t cut = placed.size();
+        for (std::size_t k = placed.size(); k > lineStart; --k)
+          if (chars[placed[k - 1].index].cp == ' ') {
+            cut = k;
+            break;
+          }
+        if (cut == placed.size() && !IsBreakable(ch.cp)) cut = placed.size();
+        ++line;
+        lineWidths.push_back(0);
+        float nx = 0;
+        for (std::size_t k = cut; k < placed.size(); ++k) {
+          const StyledChar& c2 = chars[placed[k].index];
+          const int s2 = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * c2.size)));
+          placed[k].x = nx;
+          placed[k].line = line;
+          nx += static_cast<float>(GlyphFor(fonts_.FaceFor(c2.cp, c2.bold), s2, c2.cp)->advance);
+        }
+        // Width of the line left behind, without its trailing space.
+        float w = 0;
+        for (std::size_t k = lineStart; k < cut; ++k) {
+          const StyledChar& c2 = chars[placed[k].index];
+          if (k + 1 == cut && c2.cp == ' ') break;
+          const int s2 = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * c2.size)));
+          w = placed[k].x + static_cast<float>(GlyphFor(fonts_.FaceFor(c2.cp, c2.bold), s2, c2.cp)->advance);
+        }
+        lineWidths[static_cast<std::size_t>(line - 1)] = w;
+        lineStart = cut;
+        x = nx;
+      }
+      placed.push_back({i, x, line});
+      x += adv;
+      lineWidths[static_cast<std::size_t>(line)] = x;
+    }
+    lineCount = line + 1;
+    const float widest = *std::max_element(lineWidths.begin(), lineWidths.end());
+    const float height = static_cast<float>(lineCount) * px * fit * 1.2f;
+    float shrink = 1;
+    if (box.x > 0 && widest > box.x * 1.02f) shrink = std::min(shrink, box.x / widest);
+    if (box.y > 0 && height > box.y * 1.05f && lineCount > 1) shrink = std::min(shrink, box.y / height);
+    if (shrink >= 0.999f || fit * shrink < 0.35f) break;
+    fit *= shrink;
+  }
+  const float size = px * fit;
+  const int isize = std::max(1, static_cast<int>(std::lround(size)));
+  const float lineH = size * 1.2f;
+  const int column = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
+  const float blockH = static_cast<float>(lineCount) * lineH;
+  // Top of the block relative to the pivot (pixels, y down), and each line's left edge.
+  const float top = row == 0 ? -box.y / 2 : (row == 1 ? -blockH / 2 : box.y / 2 - blockH);
+  auto lineLeft = [&](int line) {
+    const float w = lineWidths[static_cast<std::size_t>(line)];
+    return column == 0 ? -box.x / 2 : (column == 1 ? -w / 2 : box.x / 2 - w);
+  };
+  const engine::Vec2 pivot = viewport_->ToPixels({v.object->position().x, v.object->position().y});
+  const float rot = v.object->WorldRotationZ();
+  const float ra = -rot * kPi / 180, cs = std::cos(ra), sn = std::sin(ra);
+  for (const Placed& pl : placed) {
+    const StyledChar& ch = chars[pl.index];
+    if (ch.cp == ' ') continue;
+    const int csize = std::max(1, static_cast<int>(std::lround(static_cast<float>(isize) * ch.size)));
+    const Face face = fonts_.FaceFor(ch.cp, ch.bold);
+    Glyph* g = GlyphFor(face, csize, ch.cp);
+    if (!g->fill) continue;
+    engine::Color col = ch.color;
+    col.a *= v.alpha;
+    if (col.a <= 0.003f) continue;
+    const float baseline = top + static_cast<float>(pl.line) * lineH + (lineH - size) / 2 + size * 0.93f;
+    float gx = lineLeft(pl.line) + pl.x + moved[pl.index].x * unitToPx * std::abs(scale.x) / std::abs(scale.y);
+    float gy = baseline - static_cast<float>(g->ascent) - moved[pl.index].y * unitToPx;
+    const float gw = static_cast<float>(g->w), gh = static_cast<float>(g->h);
+    // Rotate the glyph's centre about the pivot.
+    const float lx = gx + gw / 2, ly = gy + gh / 2;
+    const float cx = pivot.x + lx * cs - ly * sn, cy = pivot.y + lx * sn + ly * cs;
+    const bool light = 0.3f * col.r + 0.59f * col.g + 0.11f * col.b > 0.55f;
+    if (light && !g->outlineTried) MakeOutline(*g, face, csize, ch.cp);
+    if (light && g->outline) {
+      const float ow = gw + 2 * static_cast<float>(g->pad), oh = gh + 2 * static_cast<float>(g->pad);
+      SDL_FRect od{cx - ow / 2, cy - oh / 2, ow, oh};
+      SDL_SetTextureAlphaMod(g->outline, Byte(col.a * 0.8f));
+      if (std::abs(rot) < 0.01f) SDL_RenderCopyF(renderer_, g->outline, nullptr, &od);
+      else SDL_RenderCopyExF(renderer_, g->outline, nullptr, &od, -rot, nullptr, SDL_FLIP_NONE);
+      ++stats_.drawCalls;
+    }
+    SDL_FRect d{cx - gw / 2, cy - gh / 2, gw, gh};
+    SDL_SetTextureColorMod(g->fill, Byte(col.r), Byte(col.g), Byte(col.b));
+    SDL_SetTextureAlphaMod(g->fill, Byte(col.a));
+    if (std::abs(rot) < 0.01f) SDL_RenderCopyF(renderer_, g->fill, nullptr, &d);
+    else SDL_RenderCopyExF(renderer_, g->fill, nullptr, &d, -rot, nullptr, SDL_FLIP_NONE);
+    ++stats_.drawCalls;
+  }
+}
+
+}  // namespace frontend

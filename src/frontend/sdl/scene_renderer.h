@@ -1,0 +1,80 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include "engine/handle.h"
+#include "engine/world.h"
+#include "frontend/sdl/fonts.h"
+#include "frontend/sdl/pictures.h"
+#include "frontend/sdl/scene_walk.h"
+#include "frontend/sdl/viewport.h"
+
+namespace frontend {
+
+// World units per unit of a text's font size: a font size of 30 is 0.3 units tall, about
+// 29 pixels in the default 540x960 window.
+inline constexpr float kWorldPerFontUnit = 0.01f;
+
+// Draws an engine scene with an SDL renderer: sprites and widgets in stacking order,
+// canvas-group alpha, button press and disabled states, card flips, text with mesh
+// effects, and bars around the 9:16 picture.
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, FontSet& fonts, PictureFactory& pictures);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  void Render(const engine::World& world, const Viewport& viewport);
+
+  struct Stats {
+    std::size_t visuals = 0, drawCalls = 0, pictures = 0, glyphs = 0;
+  };
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct Picture {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastUsed = 0;
+  };
+  struct Glyph {
+    SDL_Texture* fill = nullptr;
+    SDL_Texture* outline = nullptr;  // made on first use: only light text gets one
+    int w = 0, h = 0, advance = 0, ascent = 0, pad = 0;
+    bool outlineTried = false;
+  };
+  struct FlipTrack {
+    engine::Handle<engine::Animator> animator;
+    float length = 0.2f;
+    bool closing = false;
+    double openedAt = -1;  // world time the face started to open, -1 while closing
+  };
+
+  // `squeeze` narrows the picture about its axis (a card turning over).
+  void DrawPicture(const Visual& v, const engine::Sprite& sprite, engine::Color color, float fill, float squeeze);
+  void DrawSolid(const Placement& p, engine::Color color, float fill);
+  void DrawText(const Visual& v, const engine::Text& text);
+  SDL_Texture* PictureFor(const std::string& name, int w, int h);
+  Glyph* GlyphFor(Face face, int px, char32_t cp);
+  void MakeOutline(Glyph& g, Face face, int px, char32_t cp);
+  // How far open a card is (1 flat, 0 edge-on) given its flip animation.
+  float FlipOpening(const engine::GameObject& o, double now);
+  void Evict();
+
+  SDL_Renderer* renderer_;
+  FontSet& fonts_;
+  PictureFactory& pictures_;
+  const Viewport* viewport_ = nullptr;
+  std::unordered_map<std::string, Picture> cache_;
+  std::map<std::tuple<int, int, char32_t>, Glyph> glyphs_;
+  std::map<const engine::Animator*, FlipTrack> flips_;
+  std::uint64_t frame_ = 0;
+  Stats stats_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,81 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/world.h"
+
+namespace frontend {
+
+// Every clip the game asks for, synthesized at start-up (mono float samples).
+class SoundBank {
+ public:
+  explicit SoundBank(int sampleRate = 44100);
+  int sampleRate() const { return rate_; }
+  // The clip for a name the game uses; similar names ("dealCard", "Win2") find theirs.
+  const std::vector<float>* Find(const std::string& clipName) const;
+  std::vector<std::string> Names() const;
+
+ private:
+  int rate_;
+  std::map<std::string, std::vector<float>> clips_;
+};
+
+// Mixes playing clips per sound source: volume, pause and stop act on a source's voices.
+// Thread-safe: the audio callback mixes while the main thread starts voices.
+class Mixer {
+ public:
+  void Start(const std::vector<float>* clip, std::uintptr_t source, bool loop);
+  // A source's state this frame; voices of a source not updated for a frame are dropped.
+  void UpdateSource(std::uintptr_t source, float volume, bool paused, bool playing);
+  void DropMissingSources(const std::set<std::uintptr_t>& live);
+  void Mix(float* out, int frames, int channels);
+  std::size_t VoiceCount() const;
+
+ private:
+  struct Voice {
+    const std::vector<float>* clip;
+    std::uintptr_t source;
+    std::size_t at = 0;
+    bool loop = false;
+  };
+  struct SourceState {
+    float volume = 1;
+    bool paused = false;
+  };
+  mutable std::mutex mutex_;
+  std::vector<Voice> voices_;
+  std::map<std::uintptr_t, SourceState> sources_;
+};
+
+// The SDL audio device, or silence when there is none. Each frame, Pump drains the
+// scene's sound sources into the mixer.
+class AudioOutput {
+ public:
+  // `enabled` false (offscreen runs) keeps the device closed; clips are still drained.
+  explicit AudioOutput(bool enabled);
+  ~AudioOutput();
+  AudioOutput(const AudioOutput&) = delete;
+  AudioOutput& operator=(const AudioOutput&) = delete;
+
+  bool audible() const { return device_ != 0; }
+  void Pump(engine::World& world);
+  const SoundBank& bank() const { return bank_; }
+  Mixer& mixer() { return mixer_; }
+
+ private:
+  static void Callback(void* self, Uint8* stream, int len);
+  SoundBank bank_;
+  Mixer mixer_;
+  SDL_AudioDeviceID device_ = 0;
+  int channels_ = 2;
+  bool ownsSubsystem_ = false;
+  std::set<std::string> warned_;
+};
+
+}  // namespace frontend
