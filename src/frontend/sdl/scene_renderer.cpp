@@ -203,16 +203,14 @@ float SceneRenderer::FlipOpening(const engine::GameObject& o, double now) {
     const float len = a->StateLength("Flip");
     t.length = len > 0 ? len : 0.2f;
     t.closing = true;
-    t.openedAt = -1;
+    // When the face will be on, so the opening is timed even if no frame is drawn then.
+    t.openedAt = now + std::max(0.0, static_cast<double>(t.length - a->StateTime()));
     // First half: the back narrows to an edge; the face appears when the state ends.
     return std::cos(std::clamp(a->StateTime() / t.length, 0.0f, 1.0f) * kPi / 2);
   }
   if (it == flips_.end() || it->second.animator.Get() != a) return 1;
   FlipTrack& t = it->second;
-  if (t.closing) {
-    t.closing = false;
-    t.openedAt = now;
-  }
+  t.closing = false;
   const float p = static_cast<float>((now - t.openedAt) / t.length);
   if (p >= 1) {
     flips_.erase(it);

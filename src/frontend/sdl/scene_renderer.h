@@ -52,7 +52,7 @@ class SceneRenderer {
     engine::Handle<engine::Animator> animator;
     float length = 0.2f;
     bool closing = false;
-    double openedAt = -1;  // world time the face started to open, -1 while closing
+    double openedAt = 0;  // world time the face is (or was) on, the card edge-on
   };
 
   // `squeeze` narrows the picture about its axis (a card turning over).

@@ -118,14 +118,14 @@ SoundBank::SoundBank(int sampleRate) : rate_(sampleRate > 0 ? sampleRate : 44100
     Synth s(rate_, 0.75f);  // rising arpeggio
     const int notes[] = {3, 7, 10, 15};  // C5 E5 G5 C6
     for (int i = 0; i < 4; ++i) s.Tone(0.09f * static_cast<float>(i), Note(notes[i]), 0.5f, 0.45f, 6);
-    clips_["win"] = s.Done();
+    clips_["win_a"] = s.Done();
   }
   {
     Synth s(rate_, 1.0f);  // a little fanfare ending on a chord
     const int notes[] = {-2, 3, 7, 10};
     for (int i = 0; i < 4; ++i) s.Tone(0.08f * static_cast<float>(i), Note(notes[i]), 0.25f, 0.4f, 10);
     for (int n : {3, 7, 10, 15}) s.Tone(0.36f, Note(n), 0.64f, 0.3f, 4);
-    clips_["win2"] = s.Done();
+    clips_["win_b"] = s.Done();
   }
   {
     Synth s(rate_, 0.9f);  // falling, dull
@@ -161,7 +161,7 @@ const std::vector<float>* SoundBank::Find(const std::string& clipName) const {
   if (has("win")) {
     // Two win clips, numbered from 0 or from 1: odd and even numbers take different ones.
     const char last = n.back();
-    key = std::isdigit(static_cast<unsigned char>(last)) && (last - '0') % 2 == 1 ? "win2" : "win";
+    key = std::isdigit(static_cast<unsigned char>(last)) && (last - '0') % 2 == 1 ? "win_b" : "win_a";
   }
   if (has("lose") || has("loss") || has("lost")) key = "lose";
   if (has("coin") || has("collect")) key = "coin";

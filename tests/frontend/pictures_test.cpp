@@ -1,0 +1,184 @@
+#include "frontend/sdl/pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "engine/log.h"
+
+namespace {
+
+using frontend::ClassifySprite;
+using frontend::Language;
+using frontend::PictureFactory;
+using frontend::PictureKind;
+
+struct Pixel {
+  int r, g, b, a;
+};
+Pixel At(SDL_Surface* s, int x, int y) {
+  const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+  Uint8 r, g, b, a;
+  SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+  return {r, g, b, a};
+}
+std::size_t Fingerprint(SDL_Surface* s) {
+  std::size_t h = 0;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      const Pixel p = At(s, x, y);
+      h = h * 1099511628211u ^ static_cast<std::size_t>(p.r << 24 | p.g << 16 | p.b << 8 | p.a);
+    }
+  return h;
+}
+// Share of opaque pixels that are clearly red, and clearly dark, in a region.
+void Inks(SDL_Surface* s, int x0, int y0, int x1, int y1, double& red, double& dark) {
+  int n = 0, reds = 0, darks = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const Pixel p = At(s, x, y);
+      if (p.a < 200) continue;
+      ++n;
+      if (p.r > 150 && p.g < 90 && p.b < 90) ++reds;
+      if (p.r < 70 && p.g < 70 && p.b < 70) ++darks;
+    }
+  red = n ? static_cast<double>(reds) / n : 0;
+  dark = n ? static_cast<double>(darks) / n : 0;
+}
+
+class PicturesTest : public ::testing::Test {
+ protected:
+  frontend::FontSet fonts{frontend::FontSet::DefaultPaths()};
+  PictureFactory english{fonts, Language::English};
+  PictureFactory japanese{fonts, Language::Japanese};
+};
+
+TEST_F(PicturesTest, EveryCardCodeGivesItsOwnFaceWithRedOrBlackCornerInk) {
+  const char* ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+  const std::string suits = "SHDC";
+  std::set<std::size_t> seen;
+  for (int s = 0; s < 4; ++s)
+    for (int r = 0; r < 13; ++r) {
+      const std::string code = std::string(ranks[r]) + suits[static_cast<std::size_t>(s)];
+      SCOPED_TRACE(code);
+      const auto spec = ClassifySprite(code);
+      ASSERT_EQ(spec.kind, PictureKind::CardFace);
+      EXPECT_EQ(spec.rank, r);
+      EXPECT_EQ(spec.suit, s);
+      // Phone size: a card is 0.9 x 1.26 units, 86 x 121 pixels in the default window.
+      auto pic = english.Paint(code, 86, 121);
+      ASSERT_TRUE(pic);
+      EXPECT_TRUE(seen.insert(Fingerprint(pic.get())).second) << "two cards look the same";
+      double red, dark;
+      Inks(pic.get(), 4, 4, 30, 44, red, dark);  // the top-left index: rank and suit
+      const bool isRed = s == 1 || s == 2;
+      EXPECT_GT(isRed ? red : dark, 0.08) << "the corner index is missing";
+      EXPECT_LT(isRed ? dark : red, 0.02) << "the corner index has the wrong colour";
+      Inks(pic.get(), 56, 77, 82, 117, red, dark);  // and upside down in the opposite corner
+      EXPECT_GT(isRed ? red : dark, 0.08);
+    }
+}
+
+TEST_F(PicturesTest, SpriteNamesAreReadForWhatTheyShow) {
+  struct Case {
+    const char* name;
+    PictureKind kind;
+    int index;
+  };
+  const Case cases[] = {
+      {"bt_call_en", PictureKind::Button, 0}, {"bt_raise_disable_ja", PictureKind::Button, 0},
+      {"BtPlay", PictureKind::Button, 0},      {"CardBack", PictureKind::CardBack, 0},
+      {"Avatar5", PictureKind::Avatar, 5},     {"ChipSkin3", PictureKind::Chip, 3},
+      {"chip_gold", PictureKind::Chip, 5},     {"IconGem", PictureKind::GemIcon, 0},
+      {"ticket", PictureKind::TicketIcon, 0},  {"SoundOff", PictureKind::SoundOff, 0},
+      {"sound_on", PictureKind::SoundOn, 0},   {"IconChip", PictureKind::ChipIcon, 0},
+      {"1S", PictureKind::Placeholder, 0},     {"AX", PictureKind::Placeholder, 0},
+      {"", PictureKind::Placeholder, 0},       {"qwerty", PictureKind::Placeholder, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto spec = ClassifySprite(c.name);
+    EXPECT_EQ(spec.kind, c.kind);
+    EXPECT_EQ(spec.index, c.index);
+  }
+  EXPECT_TRUE(ClassifySprite("bt_raise_disable_ja").disabled);
+  EXPECT_FALSE(ClassifySprite("bt_raise_ja").disabled);
+}
+
+TEST_F(PicturesTest, ButtonPicturesCarryTheirLabelInTheNamedLanguage) {
+  struct Case {
+    const char* name;
+    const char* english;
+    const char* japanese;
+  };
+  const Case cases[] = {
+      {"bt_allin", "ALL-IN", "オールイン"}, {"bt_call", "CALL", "コール"},   {"bt_check", "CHECK", "チェック"},
+      {"bt_fold", "FOLD", "フォールド"},    {"bt_raise", "RAISE", "レイズ"}, {"bt_play", "PLAY", "プレイ"},
+      {"bt_raise_disable", "RAISE", "レイズ"}, {"BtFreeMode", "FREE MODE", "フリーモード"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ButtonLabel(ClassifySprite(c.name), Language::English), c.english);
+    EXPECT_EQ(ButtonLabel(ClassifySprite(c.name), Language::Japanese), c.japanese);
+    // A language tag in the name wins over the game's language.
+    EXPECT_EQ(ButtonLabel(ClassifySprite(std::string(c.name) + "_ja"), Language::English), c.japanese);
+    EXPECT_EQ(ButtonLabel(ClassifySprite(std::string(c.name) + "_en"), Language::Japanese), c.english);
+  }
+  EXPECT_EQ(ButtonLabel(ClassifySprite("BtSpinWheel"), Language::English), "SPIN WHEEL");
+  auto en = english.Paint("bt_call_en", 200, 70);
+  auto ja = english.Paint("bt_call_ja", 200, 70);
+  EXPECT_NE(Fingerprint(en.get()), Fingerprint(ja.get()));
+}
+
+TEST_F(PicturesTest, EverySkinHasItsOwnChipAndOddNamesOrSizesNeverFail) {
+  std::set<std::size_t> chips;
+  for (int i = 0; i < frontend::kChipSkinCount; ++i)
+    chips.insert(Fingerprint(english.Paint("Chip" + std::to_string(i), 40, 40).get()));
+  EXPECT_EQ(chips.size(), static_cast<std::size_t>(frontend::kChipSkinCount));
+  std::set<std::size_t> avatars;
+  for (int i = 0; i < 8; ++i) avatars.insert(Fingerprint(english.Paint("Avatar" + std::to_string(i), 64, 64).get()));
+  EXPECT_EQ(avatars.size(), 8u);
+
+  engine::LogCapture log;
+  for (const char* name : {"no such sprite", "", "\xff\xfe", "10", "AS"})
+    for (auto [w, h] : {std::pair{1, 1}, std::pair{0, 0}, std::pair{-3, 5}, std::pair{3000, 7}}) {
+      auto pic = english.Paint(name, w, h);
+      ASSERT_TRUE(pic) << name;
+      EXPECT_GE(pic->w, 1);
+    }
+  EXPECT_EQ(log.Count("No picture is drawn for sprite \"no such sprite\"; a placeholder stands in"), 1u);
+}
+
+TEST(FontsTest, AMissingJapaneseFontFallsBackToTheLatinOneWithAClearMessage) {
+  engine::LogCapture log;
+  auto paths = frontend::FontSet::DefaultPaths();
+  paths.japanese = {"/nonexistent/VL-Gothic-Regular.ttf"};
+  frontend::FontSet fonts(paths);
+  EXPECT_TRUE(fonts.HasLatin());
+  EXPECT_FALSE(fonts.HasJapanese());
+  EXPECT_TRUE(log.Contains(
+      "Japanese font not found (install fonts-vlgothic); Japanese text falls back to DejaVu Sans and may show as boxes"));
+  EXPECT_TRUE(fonts.RenderLine("コール 10K", 20, engine::Color::White(), false));
+  PictureFactory pictures(fonts, Language::Japanese);
+  EXPECT_TRUE(pictures.Paint("bt_call_ja", 120, 40));
+
+  paths.latin = paths.latinBold = {"/nonexistent/DejaVuSans.ttf"};
+  frontend::FontSet none(paths);
+  EXPECT_FALSE(none.HasAny());
+  EXPECT_TRUE(log.Contains("No font could be loaded: texts are not drawn"));
+  EXPECT_FALSE(none.RenderLine("FOLD", 20, engine::Color::White(), true));
+  EXPECT_TRUE(PictureFactory(none, Language::English).Paint("bt_fold_en", 120, 40));
+}
+
+TEST(FontsTest, JapaneseCharactersTakeTheJapaneseFaceAndLatinOnesDejaVu) {
+  frontend::FontSet fonts(frontend::FontSet::DefaultPaths());
+  ASSERT_TRUE(fonts.HasJapanese()) << "fonts-vlgothic is needed for this test";
+  EXPECT_EQ(fonts.FaceFor(U'A', false), frontend::Face::Latin);
+  EXPECT_EQ(fonts.FaceFor(U'9', true), frontend::Face::LatinBold);
+  EXPECT_EQ(fonts.FaceFor(U'コ', false), frontend::Face::Japanese);
+  EXPECT_EQ(fonts.FaceFor(U'勝', true), frontend::Face::Japanese);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include "frontend/sdl/scene_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "small_scenes.h"
+
+namespace {
+
+using frontend_test::AddPanel;
+
+struct Rgb {
+  int r, g, b;
+};
+
+// Draws a world into a software-rendered picture of any size, as the offscreen game does.
+class SceneRendererTest : public ::testing::Test {
+ protected:
+  engine::World world;
+  engine::GameObject& root = frontend_test::Root(world);
+  frontend::FontSet fonts{frontend::FontSet::DefaultPaths()};
+  frontend::PictureFactory pictures{fonts, frontend::Language::English};
+  SDL_Surface* target = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<frontend::SceneRenderer> scene;
+  frontend::Viewport viewport;
+
+  void Open(int w, int h) {
+    Close();
+    target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_TRUE(renderer);
+    scene = std::make_unique<frontend::SceneRenderer>(renderer, fonts, pictures);
+    viewport.Resize(w, h);
+  }
+  void Close() {
+    scene.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (target) SDL_FreeSurface(target);
+    renderer = nullptr;
+    target = nullptr;
+  }
+  ~SceneRendererTest() override { Close(); }
+  void Draw() { scene->Render(world, viewport); }
+  Rgb At(engine::Vec2 worldPoint) {
+    const engine::Vec2 p = viewport.ToPixels(worldPoint);
+    return AtPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+  Rgb AtPixel(int x, int y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(target->pixels) + y * target->pitch);
+    Uint8 r, g, b;
+    SDL_GetRGB(row[x], target->format, &r, &g, &b);
+    return {r, g, b};
+  }
+};
+
+TEST_F(SceneRendererTest, StacksBySortingOrderThenHierarchyAndLetterboxes) {
+  Open(1080, 960);  // wide: black bars beside the scene
+  AddPanel(root, "blue", {0, 0}, {2, 2}, 3, {0, 0, 1, 1});
+  AddPanel(root, "red", {0.5f, 0}, {2, 2}, 1, {1, 0, 0, 1});  // later but lower order: beneath
+  AddPanel(root, "green", {0, 1.5f}, {1, 1}, 3, {0, 1, 0, 1});  // same order, later: on top
+  Draw();
+  const Rgb centre = At({0, 0});
+  EXPECT_EQ(centre.b, 255);
+  EXPECT_EQ(centre.r, 0);
+  EXPECT_EQ(At({1.3f, 0}).r, 255);
+  EXPECT_EQ(At({0, 1.3f}).g, 255);
+  const Rgb bar = AtPixel(10, 480);
+  EXPECT_EQ(bar.r + bar.g + bar.b, 0);
+  // Beyond the scene's edge nothing is drawn into the bars.
+  AddPanel(root, "wide", {0, -3}, {20, 1}, 9, {1, 1, 1, 1});
+  Draw();
+  EXPECT_EQ(AtPixel(10, viewport.ToPixels({0, -3}).y).r, 0);
+  EXPECT_EQ(At({0, -3}).r, 255);
+}
+
+TEST_F(SceneRendererTest, CanvasGroupAlphaIsTheProductOfTheGroupsAbove) {
+  Open(540, 960);
+  AddPanel(root, "black", {0, 0}, {5, 9}, 0, {0, 0, 0, 1});
+  engine::GameObject& outer = root.AddChild("outer");
+  outer.AddComponent<engine::CanvasGroup>().SetAlpha(0.5f);
+  engine::GameObject& inner = outer.AddChild("inner");
+  inner.AddComponent<engine::CanvasGroup>().SetAlpha(0.5f);
+  AddPanel(inner, "white", {0, 0}, {2, 2}, 1, {1, 1, 1, 1});
+  Draw();
+  EXPECT_NEAR(At({0, 0}).r, 64, 3);  // a quarter of white over black
+  outer.GetComponent<engine::CanvasGroup>()->SetAlpha(0);
+  Draw();
+  EXPECT_EQ(At({0, 0}).r, 0);
+}
+
+TEST_F(SceneRendererTest, TextIsDrawnWithItsAlignmentAndLetterSpacingMovesIt) {
+  Open(540, 960);
+  AddPanel(root, "black", {0, 0}, {5.625f, 10}, 0, {0, 0, 0, 1});
+  engine::GameObject& label = root.AddChild("label");
+  label.transform.size = {5, 1};
+  auto& text = label.AddComponent<engine::Text>();
+  text.text = "II";
+  text.fontSize = 60;
+  text.alignment = engine::TextAnchor::MiddleLeft;
+  text.sortingOrder = 1;
+  auto inkColumns = [&] {
+    std::vector<int> cols;
+    const int y = static_cast<int>(viewport.ToPixels({0, 0}).y);
+    for (int x = 0; x < 540; ++x)
+      if (AtPixel(x, y).r > 128) cols.push_back(x);
+    return cols;
+  };
+  Draw();
+  auto left = inkColumns();
+  ASSERT_FALSE(left.empty());
+  EXPECT_LT(left.front(), viewport.ToPixels({-2.5f, 0}).x + 20);  // starts at the box's left edge
+  text.alignment = engine::TextAnchor::MiddleRight;
+  Draw();
+  auto right = inkColumns();
+  ASSERT_FALSE(right.empty());
+  EXPECT_GT(right.back(), viewport.ToPixels({2.5f, 0}).x - 20);
+  const int gap = right.back() - right.front();
+  // An effect that moves the second character one font size to the right.
+  text.meshEffects.push_back([](const engine::Text& t, std::vector<engine::CharQuad>& quads) {
+    if (quads.size() > 1)
+      for (auto& c : quads[1].corners) c.x += static_cast<float>(t.fontSize);
+  });
+  text.alignment = engine::TextAnchor::MiddleCenter;
+  Draw();
+  auto spaced = inkColumns();
+  ASSERT_FALSE(spaced.empty());
+  EXPECT_NEAR(spaced.back() - spaced.front(), gap + 60 * 0.01f * 96, 3);
+}
+
+TEST_F(SceneRendererTest, ATurningCardNarrowsToItsEdgeAndShowsTheFaceOnTheWayBack) {
+  Open(540, 960);
+  engine::GameObject& card = root.AddChild("card");
+  auto& sprite = card.AddComponent<engine::SpriteRenderer>();
+  sprite.sprite = {"CardBack", {0.9f, 1.26f}};
+  auto& anim = card.AddComponent<engine::Animator>();
+  anim.AddState("Idle", {});
+  anim.AddState("Flip", {0.2f, "Idle", [&] { sprite.sprite = {"AH", {0.9f, 1.26f}}; }});
+  world.Step(0);
+  auto widthAtCentre = [&] {
+    int n = 0;
+    const int y = static_cast<int>(viewport.ToPixels({0, 0.3f}).y);
+    for (int x = 0; x < 540; ++x) {
+      const Rgb p = AtPixel(x, y);
+      if (p.r > 100) ++n;  // the felt behind is dark green
+    }
+    return n;
+  };
+  Draw();
+  const int full = widthAtCentre();
+  EXPECT_NEAR(full, 86, 3);
+  anim.SetTrigger("Flip");
+  world.Step(0.1);  // half of the closing half
+  Draw();
+  EXPECT_LT(widthAtCentre(), full * 0.8);
+  world.Step(0.1);  // the face is on, edge-on
+  world.Step(0.1);
+  Draw();
+  const int opening = widthAtCentre();
+  EXPECT_LT(opening, full);
+  EXPECT_GT(opening, 0);
+  for (int i = 0; i < 10; ++i) world.Step(0.05), Draw();
+  EXPECT_NEAR(widthAtCentre(), full, 3);
+}
+
+TEST_F(SceneRendererTest, DrawsIntoAOnePixelOutputWithoutFailing) {
+  Open(1, 1);
+  AddPanel(root, "card", {0, 0}, {0.9f, 1.26f}, 0, engine::Color::White(), "AS");
+  engine::GameObject& t = root.AddChild("title");
+  t.AddComponent<engine::Text>().text = "TEXAS HOLD'EM";
+  Draw();
+  Open(3, 2000);
+  Draw();
+  SUCCEED();
+}
+
+}  // namespace
