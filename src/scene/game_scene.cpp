@@ -1,0 +1,570 @@
+#include "scene/game_scene.h"
+
+#include <string>
+
+#include "economy/chip_manager.h"
+#include "economy/gem_manager.h"
+#include "economy/hp_panel.h"
+#include "economy/life_manager.h"
+#include "economy/mission_manager.h"
+#include "economy/skin_catalog.h"
+#include "economy/skin_manager.h"
+#include "economy/utilities.h"
+#include "engine/world.h"
+#include "host/ad_manager.h"
+#include "host/java_activity.h"
+#include "host/java_activity_emulator.h"
+#include "host/signals.h"
+#include "host/velto_function_caller.h"
+#include "localization/localization.h"
+#include "rules/card.h"
+#include "rules/card_manager.h"
+#include "scene/scene_builder.h"
+#include "scene/scene_data.h"
+#include "scene/scene_popups.h"
+#include "table/action_disp.h"
+#include "table/bank.h"
+#include "table/card_dealer.h"
+#include "table/card_motion.h"
+#include "table/chip_anim_item.h"
+#include "table/game_play_manager.h"
+#include "table/game_result_panel.h"
+#include "table/helper_manager.h"
+#include "table/peek_option.h"
+#include "table/player.h"
+#include "table/profile.h"
+#include "table/table_manager.h"
+#include "ui/double_reward_manager.h"
+#include "ui/holdem_dialog_manager.h"
+#include "ui/loading_circle.h"
+#include "ui/long_press_info_disp.h"
+#include "ui/marquee.h"
+#include "ui/player_guide_manager.h"
+#include "ui/popup_manager.h"
+#include "ui/shell_links.h"
+#include "ui/sound_manager.h"
+
+namespace scene {
+
+namespace {
+using namespace build;
+using namespace CorvalenGame::TexasHoldEm;
+namespace Core = CorvalenGame::Core;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using S = Enums::StringMapping;
+namespace d = data;
+
+constexpr int kUi = d::kOrderUi;
+using SignalsComponent = ::Signals;
+constexpr engine::Color kGold{1.0f, 0.84f, 0.3f, 1};
+
+// A text that follows the language: its string table entry.
+engine::Text& LocalizedLabel(GameObject& parent, const std::string& name, Vec3 pos, Vec2 size, S entry, int fontSize,
+                             int order, engine::Color color = engine::Color::White()) {
+  engine::Text& t = Label(parent, name, pos, size, "", fontSize, order, engine::TextAnchor::MiddleCenter, color);
+  t.gameObject().AddComponent<TextToBeLocalized>().indexMapping = entry;
+  return t;
+}
+
+// --- Templates --------------------------------------------------------------------------
+
+void CardTemplate(GameObject& root) {
+  root.transform.size = d::kCardSize;
+  auto& renderer = root.AddComponent<engine::SpriteRenderer>();
+  renderer.sprite = engine::Sprite{"CardBack", d::kCardSize};
+  renderer.sortingOrder = d::kOrderCard;
+  root.AddComponent<Card>();
+  auto& animator = root.AddComponent<engine::Animator>();
+  auto& motion = root.AddComponent<CardMotion>();
+  motion.moveSpeed = d::kCardMoveSpeed;
+  motion.closeDestMoveSpeed = d::kCardCloseSpeed;
+  motion.closeDestDistance = d::kCardCloseDistance;
+  motion.recycleMoveSpeed = d::kCardRecycleSpeed;
+  animator.AddState("Back", {});
+  animator.AddState("Flip", {d::kCardFlipTime, "Face", [&motion] { motion.showCard(); }});
+  animator.AddState("Face", {});
+  animator.AddTransition(CardMotion::FlipTrigger, "Flip");
+}
+
+void ChipTemplate(GameObject& root) {
+  root.transform.size = {0.35f, 0.35f};
+  auto& image = root.AddComponent<engine::Image>();
+  image.sprite = engine::Sprite{"ChipSkin0", {0.35f, 0.35f}};
+  image.sortingOrder = d::kOrderFlyingChips;
+  image.raycastTarget = false;
+  auto& group = root.AddComponent<engine::CanvasGroup>();
+  group.blocksRaycasts = false;
+  group.interactable = false;
+  root.AddComponent<ChipAnimItem>();
+}
+
+void ActionLabelTemplate(GameObject& root) {
+  root.transform.size = {1.6f, 0.45f};
+  auto& bg = root.AddComponent<engine::Image>();
+  bg.sprite = engine::Sprite{"ActionBubble", {1.6f, 0.45f}};
+  bg.sortingOrder = d::kOrderLabels;
+  bg.raycastTarget = false;
+  auto& disp = root.AddComponent<ActionDisp>();
+  disp.tx = &Label(root, "tx", {}, {1.5f, 0.4f}, "", 26, d::kOrderLabels + 1, engine::TextAnchor::MiddleCenter, kGold);
+}
+
+void BannerTemplateItem(GameObject& banner) {
+  // The scrolling text of the double-reward period, right to left across the screen.
+  GameObject& item = Node(banner, "doubleRewardMarquee", {}, {6.0f, 0.5f});
+  auto& text = item.AddComponent<engine::Text>();
+  text.fontSize = 28;
+  text.color = kGold;
+  text.sortingOrder = kUi + 1;
+  item.AddComponent<TextToBeLocalized>().indexMapping = S::DoubleRewardPeriod;
+  auto& marquee = item.AddComponent<CorvalenGame::TexasHoldEm::Marquee>();
+  marquee.moveSpeed = 1.5f;
+  marquee.marqueeWidth = 5.0f;
+}
+
+// --- The parts of the scene -------------------------------------------------------------
+
+struct Refs {
+  GamePlayManager* game = nullptr;
+  TableManager* tables = nullptr;
+  CardDealer* dealer = nullptr;
+  SkinManager* skins = nullptr;
+  ChipManager* wallet = nullptr;
+  GemManager* gems = nullptr;
+  SoundManager* sound = nullptr;
+  HelperManager* helper = nullptr;
+  PlayerGuideManager* guide = nullptr;
+  PopupManager* popups = nullptr;
+  Localization* localization = nullptr;
+};
+
+void BuildManagers(GameObject& root, Refs& r, bool standAlone) {
+  root.AddChild("Signals").AddComponent<SignalsComponent>();
+  root.AddChild("VeltoFunctionCaller").AddComponent<Core::VeltoFunctionCaller>();
+  root.AddChild("AdManager").AddComponent<Core::AdManager>();
+  root.AddChild("JavaActivity").AddComponent<Core::JavaActivity>(standAlone);
+
+  GameObject& loc = root.AddChild("Localization");
+  auto& strings = loc.AddComponent<StringResource>();
+  auto& sprites = loc.AddComponent<SpriteResource>();
+  strings.LoadBuiltInTables();
+  sprites.LoadBuiltInTables();
+  r.localization = &loc.AddComponent<Localization>();
+  r.localization->stringResource = &strings;
+  r.localization->spriteResource = &sprites;
+
+  GameObject& sound = root.AddChild("SoundManager");
+  sound.AddComponent<engine::AudioSource>();
+  r.sound = &sound.AddComponent<SoundManager>();
+  r.sound->dealCardAudioClip = "deal_card";
+  r.sound->flipCardAudioClip = "flip_card";
+  r.sound->collectCoinAudioClip = "collect_coin";
+  r.sound->chipAudioClip = "chip";
+  r.sound->buttonAudioClip = "button";
+  r.sound->loseClip = "lose";
+  r.sound->winClips = {"win1", "win2", "win3"};
+  r.sound->soundOnIcon = engine::Sprite{"SoundOn", {0.5f, 0.5f}};
+  r.sound->soundOffIcon = engine::Sprite{"SoundOff", {0.5f, 0.5f}};
+
+  root.AddChild("MissionManager").AddComponent<MissionManager>();
+
+  GameObject& cards = root.AddChild("CardManager");
+  cards.AddComponent<CardManager>();
+  r.dealer = &cards.AddComponent<CardDealer>();
+  static constexpr const char* kRanks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+  for (const char* suit : {"C", "D", "H", "S"})
+    for (const char* rank : kRanks) r.dealer->cardSprites.push_back(engine::Sprite{std::string(rank) + suit, d::kCardSize});
+  r.dealer->cardTemplate = CardTemplate;
+
+  r.skins = &root.AddChild("SkinManager").AddComponent<SkinManager>();
+  r.skins->chipSkinSprites = SkinCatalog::Sprites();
+  r.skins->tempDefaultSprite = engine::Sprite{SkinCatalog::kDefaultSprite};
+
+  r.gems = &root.AddChild("GemManager").AddComponent<GemManager>();
+  root.AddChild("LifeManager").AddComponent<LifeManager>();
+  r.wallet = &root.AddChild("ChipManager").AddComponent<ChipManager>();
+
+  r.tables = &root.AddChild("TableManager").AddComponent<TableManager>();
+  for (const char* n : d::kOpponentNames) r.tables->names.emplace_back(n);
+  for (const char* p : d::kOpponentPhotos) r.tables->photos.push_back(engine::Sprite{p, {0.8f, 0.8f}});
+  for (const char* rank : d::kRanks) r.tables->ranks.emplace_back(rank);
+  r.tables->irrationalPercentages.assign(d::kIrrationalPercentages.begin(), d::kIrrationalPercentages.end());
+
+  r.helper = &root.AddChild("HelperManager").AddComponent<HelperManager>();
+  r.guide = &root.AddChild("PlayerGuideManager").AddComponent<PlayerGuideManager>();
+}
+
+// The felt, the seats, the board, the shoe and the dimming layer: the world-space table.
+void BuildTable(GameObject& root, Refs& r) {
+  GamePlayManager& g = *r.game;
+  const Vec2 screen{d::kWidth, d::kHeight};
+  Picture(root, "Felt", {}, screen, "TableFelt", d::kOrderFelt);
+
+  GameObject& bankSeat = Node(root, "bank", {});
+  g.bank = &bankSeat.AddComponent<Bank>();
+  g.bank->cardsTransform = &Node(root, "bankCardTransform", d::kBankCards);
+  g.bank->shiftLeftOffset = d::kHoleCardSpacing;
+
+  GameObject& playerSeat = Node(root, "player", {});
+  g.player = &playerSeat.AddComponent<Player>();
+  g.player->cardsTransform = &Node(root, "playerCardTransform", d::kPlayerCards);
+  g.player->shiftLeftOffset = d::kHoleCardSpacing;
+
+  GameObject& boardObject = Node(root, "board", {});
+  g.board = &boardObject.AddComponent<Board>();
+  g.board->cardsTransform = &Node(root, "boardCardTransform", d::kBoardCards);
+  g.board->shiftLeftOffset = d::kBoardCardSpacing;
+  // Five faint card outlines show where the board goes.
+  for (int i = 0; i < 5; ++i)
+    Picture(root, "boardSlot" + std::to_string(i), {d::kBoardCards.x + static_cast<float>(i), d::kBoardY, 0},
+            d::kCardSize, "CardSlotFrame", d::kOrderTableDecor, {1, 1, 1, 0.25f});
+
+  r.dealer->cardSpawnTransform = &Node(root, "cardSpawnTransform", d::kShoe);
+  r.dealer->cardRecycleTransform = &Node(root, "cardRecycleTransform", d::kRecycle);
+  r.dealer->bankCardTransform = g.bank->cardsTransform;
+  r.dealer->playerCardTransform = g.player->cardsTransform;
+  r.dealer->boardCardTransform = g.board->cardsTransform;
+
+  engine::Image& dim = Picture(root, "middleLayer", {}, screen, "DimLayer", d::kOrderMiddleLayer, {0, 0, 0, 0.6f});
+  Fading(dim.gameObject());
+  g.middleLayer = &dim.gameObject();
+}
+
+// The always-visible status bar: wallet, gems, tickets with the video refill, sound.
+void BuildStatusBar(GameObject& ui, Refs& r) {
+  GameObject& bar = Node(ui, "statusBar", {0, d::kStatusBarY, 0}, {d::kWidth, 0.6f});
+  Picture(bar, "statusBarBackground", {}, {d::kWidth, 0.6f}, "StatusBarPanel", kUi, {0, 0, 0, 0.45f});
+
+  Picture(bar, "walletIcon", {-2.55f, 0, 0}, {0.35f, 0.35f}, "ChipIconWallet", kUi + 1);
+  r.wallet->txNumChip = &Label(bar, "txNumChip", {-1.75f, 0.08f, 0}, {1.3f, 0.35f}, "0", 22, kUi + 1);
+  GameObject& us = Node(bar, "countdownPanelUS", {-1.75f, -0.18f, 0}, {1.3f, 0.25f});
+  r.wallet->countdownPanelUS = &us;
+  r.wallet->txCountdownUS = &Label(us, "txCountdownUS", {}, {1.3f, 0.25f}, "", 16, kUi + 1);
+  GameObject& jp = Node(bar, "countdownPanelJP", {-1.75f, -0.18f, 0}, {1.3f, 0.25f});
+  r.wallet->countdownPanelJP = &jp;
+  r.wallet->txCountdownJP = &Label(jp, "txCountdownJP", {}, {1.3f, 0.25f}, "", 16, kUi + 1);
+
+  Picture(bar, "gemIcon", {-0.55f, 0, 0}, {0.35f, 0.35f}, "GemIcon", kUi + 1);
+  r.gems->txAmount = &Label(bar, "txGemAmount", {0.05f, 0, 0}, {0.9f, 0.35f}, "0", 22, kUi + 1);
+
+  GameObject& tickets = Node(bar, "HpPanel", {1.2f, 0, 0}, {1.6f, 0.6f});
+  auto& hp = tickets.AddComponent<HpPanel>();
+  Picture(tickets, "ticketIcon", {-0.55f, 0, 0}, {0.35f, 0.35f}, "TicketIcon", kUi + 1);
+  hp.txHpCount = &Label(tickets, "txHpCount", {-0.1f, 0.08f, 0}, {0.5f, 0.35f}, "20", 22, kUi + 1);
+  hp.txCountdown = &Label(tickets, "txHpCountdown", {-0.1f, -0.18f, 0}, {0.8f, 0.25f}, "", 16, kUi + 1);
+  // Watch a video for tickets.
+  ButtonAt(tickets, "ticketVideoButton", {0.5f, 0, 0}, {0.45f, 0.4f}, "VideoIcon", kUi + 1)
+      .onClick.Add([g = r.game] { g->ShowRewardedVideo(); });
+
+  auto& soundButton = ButtonAt(bar, "soundButton", {2.5f, 0, 0}, {0.45f, 0.45f}, "SoundOn", kUi + 1);
+  r.sound->soundIcon = soundButton.GetComponent<engine::Image>();
+  soundButton.onClick.Add([] {
+    if (SoundManager::instance) SoundManager::instance->switchSound();
+  });
+}
+
+// The lobby: title, welcome, missions and shop, level selector, Play and Free Mode.
+void BuildLobby(GameObject& ui, Refs& r) {
+  GamePlayManager& g = *r.game;
+  GameObject& top = Node(ui, "topPanel", {}, {d::kWidth, d::kHeight});
+  Fading(top);
+  g.topPanel = &top;
+  ButtonAt(top, "missionButton", {-1.6f, d::kLobbyButtonsY, 0}, {1.5f, 0.5f}, "BtMissions", kUi + 1)
+      .onClick.Add([] {
+        if (PopupManager::Instance) PopupManager::Instance->OpenMissionPopup();
+      });
+  ButtonAt(top, "chipShopButton", {0.1f, d::kLobbyButtonsY, 0}, {1.5f, 0.5f}, "BtChipShop", kUi + 1)
+      .onClick.Add([] {
+        if (PopupManager::Instance) PopupManager::Instance->OpenShopPopup();
+      });
+  LocalizedLabel(top, "txGameTitle", {0, d::kTitleY, 0}, {5.0f, 0.8f}, S::GameTitle, 60, kUi + 1, kGold);
+
+  // Level selector: the arrows and the stakes; the info panel shows for a while after a change.
+  GameObject& selector = Node(top, "levelSelector", {0, d::kLevelSelectorY, 0}, {5.0f, 0.8f});
+  Picture(selector, "levelSelectorPanel", {}, {4.0f, 0.8f}, "LevelPanel", kUi, {0, 0, 0, 0.35f});
+  r.tables->btDown = &ButtonAt(selector, "tableDownButton", {-2.25f, 0, 0}, {0.5f, 0.6f}, "ArrowLeft", kUi + 1);
+  r.tables->btUp = &ButtonAt(selector, "tableUpButton", {2.25f, 0, 0}, {0.5f, 0.6f}, "ArrowRight", kUi + 1);
+  Label(selector, "txBigBlindCaption", {-0.9f, 0.2f, 0}, {1.6f, 0.3f}, "BIG BLIND", 16, kUi + 1);
+  r.tables->txBigBlind = &Label(selector, "txBigBlind", {-0.9f, -0.12f, 0}, {1.6f, 0.4f}, "", 30, kUi + 1);
+  Label(selector, "txBuyInCaption", {0.9f, 0.2f, 0}, {1.6f, 0.3f}, "BUY-IN", 16, kUi + 1);
+  r.tables->txBuyIn = &Label(selector, "txBuyIn", {0.9f, -0.12f, 0}, {1.6f, 0.4f}, "", 30, kUi + 1);
+  GameObject& info = Node(top, "levelInfo", {0, d::kLevelInfoY, 0}, {4.2f, 0.7f});
+  r.tables->info = &Fading(info);
+  Picture(info, "levelInfoPanel", {}, {4.2f, 0.7f}, "InfoPanel", kUi + 1);
+  Label(info, "txLevelInfo", {}, {4.0f, 0.6f}, "Blinds: small = half the big blind. Both seats start with one buy-in.",
+        16, kUi + 2);
+
+  GameObject& welcome = Node(ui, "welcomMessageGo", {0, d::kWelcomeY, 0}, {5.0f, 0.5f});
+  g.welcomMessageGo = &welcome;
+  LocalizedLabel(welcome, "txWelcome", {}, {5.0f, 0.5f}, S::Welcome, 34, kUi + 1);
+
+  auto& play = ButtonAt(ui, "playButton", {0, d::kPlayButtonY, 0}, {2.6f, 0.8f}, "BtPlay", kUi + 1);
+  Fading(play.gameObject());
+  play.gameObject().AddComponent<SpriteToBeLocalized>().indexMapping = Enums::SpriteMapping::BtPlay;
+  g.playButton = &play;
+  auto& freeMode = ButtonAt(ui, "freeModeButton", {0, d::kFreeModeButtonY, 0}, {2.6f, 0.7f}, "BtFreeMode", kUi + 1);
+  Fading(freeMode.gameObject());
+  g.freeModeButton = &freeMode;
+
+  // The first-open guide: a hint pointing at Play, shown only to a new player.
+  GameObject& hint = Node(ui, "clickDealButtonGuideGo", {1.8f, d::kPlayButtonY + 0.1f, 0}, {1.2f, 0.6f});
+  hint.AddComponent<PlayerGuideClickControl>();
+  Picture(hint, "guideHand", {}, {0.6f, 0.6f}, "GuideHandPointer", kUi + 2);
+  Label(hint, "txGuide", {0, -0.45f, 0}, {1.4f, 0.3f}, "Tap to play!", 18, kUi + 2, engine::TextAnchor::MiddleCenter, kGold);
+  hint.SetActive(false);
+  r.guide->clickDealButtonGuideGo = &hint;
+  // The guide goes away with the first press of Play.
+  play.onClick.Add([hintHandle = engine::Handle<GameObject>(&hint)] {
+    if (hintHandle) hintHandle->SetActive(false);
+  });
+
+  GameObject& banner = Node(ui, "doubleRewardBanner", {0, d::kBannerY, 0}, {d::kWidth, 0.5f});
+  Picture(banner, "doubleRewardBannerStrip", {}, {d::kWidth, 0.5f}, "BannerStrip", kUi, {0.6f, 0.1f, 0.1f, 0.8f});
+  BannerTemplateItem(banner);
+  banner.SetActive(false);
+  ui.AddChild("DoubleRewardManager").AddComponent<DoubleRewardManager>().marqueeGo = &banner;
+}
+
+GameObject& BetSpot(GameObject& ui, const std::string& name, float y, engine::Text*& text) {
+  GameObject& spot = Node(ui, name, {0, y, 0}, {1.6f, 0.45f});
+  Fading(spot);
+  Picture(spot, name + "Icon", {-0.45f, 0, 0}, {0.35f, 0.35f}, "ChipSkin0", d::kOrderTableDecor);
+  text = &Label(spot, "tx" + std::string(1, static_cast<char>(std::toupper(name[0]))) + name.substr(1) + "Amount",
+                {0.25f, 0, 0}, {1.0f, 0.4f}, "0", 24, d::kOrderTableDecor, engine::TextAnchor::MiddleLeft, kGold);
+  return spot;
+}
+
+GameObject& StackSpot(GameObject& ui, const std::string& name, Vec3 pos, engine::Text*& text) {
+  GameObject& spot = Node(ui, name, pos, {1.5f, 0.5f});
+  Picture(spot, name + "Icon", {-0.5f, 0, 0}, {0.35f, 0.35f}, "ChipSkin0", d::kOrderTableDecor);
+  text = &Label(spot, name + "Text", {0.2f, 0, 0}, {1.1f, 0.4f}, "0", 24, d::kOrderTableDecor,
+                engine::TextAnchor::MiddleLeft);
+  spot.SetActive(false);
+  return spot;
+}
+
+// The table's interface: profile, stacks, bets, labels, action bar and raise controls.
+void BuildTableUi(GameObject& ui, Refs& r, std::vector<engine::Handle<engine::Image>>& chipImages) {
+  GamePlayManager& g = *r.game;
+
+  GameObject& profileObject = Node(ui, "opponentProfile", {0, d::kProfileY, 0}, {d::kWidth, 0.9f});
+  Fading(profileObject);
+  auto& profile = profileObject.AddComponent<Profile>();
+  g.opponentProfile = &profileObject;
+  profile.imgPhoto = &Picture(profileObject, "opponentPhoto", {-2.2f, 0, 0}, {0.8f, 0.8f}, "Avatar0", kUi + 1);
+  profile.imgPhoto->raycastTarget = true;
+  auto& hold = profile.imgPhoto->gameObject().AddComponent<LongPressInfoDisp>();
+  hold.onPressEvent.Add([&profile] { profile.ShowInfo(); });
+  hold.onExitEvent.Add([&profile] { profile.HideInfo(); });
+  profile.txName = &Label(profileObject, "txOpponentName", {-1.05f, 0.15f, 0}, {1.4f, 0.4f}, "", 24, kUi + 1,
+                          engine::TextAnchor::MiddleLeft);
+  profile.txLevel = &Label(profileObject, "txOpponentRank", {-1.05f, -0.2f, 0}, {1.4f, 0.3f}, "", 18, kUi + 1,
+                           engine::TextAnchor::MiddleLeft, kGold);
+  GameObject& bubble = Node(profileObject, "opponentInfoBubble", {0.75f, 0, 0}, {1.9f, 0.8f});
+  profile.info = &Fading(bubble);
+  Picture(bubble, "opponentInfoBubblePicture", {}, {1.9f, 0.8f}, "InfoBubble", kUi + 2);
+  Label(bubble, "txOpponentInfo", {}, {1.8f, 0.7f}, "Hold the photo to see me again.", 14, kUi + 3);
+  auto& leave = ButtonAt(profileObject, "leaveButton", {2.3f, 0, 0}, {0.85f, 0.5f}, "BtLeave", kUi + 1);
+  g.leaveButton = &leave;
+
+  g.bankCarryChips = &StackSpot(ui, "bankCarryChips", d::kBankStack, g.bank->txCarriedChipAmount);
+  g.playerCarryChips = &StackSpot(ui, "playerCarryChips", d::kPlayerStack, g.player->txCarriedChipAmount);
+  g.bankBetChips = &BetSpot(ui, "bankBetChip", d::kBankBetY, g.txBankBetChipAmount);
+  g.playerBetChips = &BetSpot(ui, "playerBetChip", d::kPlayerBetY, g.txPlayerBetChipAmount);
+  g.bankBetChips->SetName("bankBetChips");
+  g.playerBetChips->SetName("playerBetChips");
+  for (GameObject* spot : {g.bankCarryChips, g.playerCarryChips, g.bankBetChips, g.playerBetChips})
+    if (auto* icon = spot->GetChild(0)->GetComponent<engine::Image>()) chipImages.emplace_back(icon);
+
+  auto& buyIn = ButtonAt(ui, "buyInButton", {2.2f, d::kPlayerSeatY - 0.5f, 0}, {1.0f, 0.45f}, "BtBuyIn", kUi + 1);
+  buyIn.gameObject().SetActive(false);
+  g.buyInButton = &buyIn;
+
+  GameObject& waiting = Node(ui, "waitForOpponentMessage", {-1.7f, 1.95f, 0}, {1.8f, 0.4f});
+  Fading(waiting);
+  LocalizedLabel(waiting, "txWaiting", {}, {1.8f, 0.4f}, S::Waiting, 22, d::kOrderLabels);
+  g.waitForOpponentMessage = &waiting;
+  g.bankActionTransform = &Node(ui, "bankActionTransform", {1.7f, 1.95f, 0});
+  g.playerActionTransform = &Node(ui, "playerActionTransform", {1.7f, -1.55f, 0});
+  g.actionTemplate = ActionLabelTemplate;
+
+  GameObject& bankType = Node(ui, "bankHandType", {0, 3.3f, 0}, {2.4f, 0.45f});
+  Fading(bankType);
+  Picture(bankType, "bankHandTypePlate", {}, {2.4f, 0.45f}, "HandTypePanel", d::kOrderLabels, {0, 0, 0, 0.7f});
+  g.txBankHandType = &Label(bankType, "txBankHandType", {}, {2.3f, 0.4f}, "", 26, d::kOrderLabels + 1,
+                            engine::TextAnchor::MiddleCenter, kGold);
+  g.bankHandType = &bankType;
+  GameObject& playerType = Node(ui, "playerHandType", {0, -1.45f, 0}, {2.4f, 0.45f});
+  Fading(playerType);
+  Picture(playerType, "playerHandTypePlate", {}, {2.4f, 0.45f}, "HandTypePanel", d::kOrderLabels, {0, 0, 0, 0.7f});
+  g.txPlayerHandType = &Label(playerType, "txPlayerHandType", {}, {2.3f, 0.4f}, "", 26, d::kOrderLabels + 1,
+                              engine::TextAnchor::MiddleCenter, kGold);
+  g.playerHandType = &playerType;
+
+  GameObject& bar = Node(ui, "actionBar", {0, d::kActionBarY, 0}, {d::kWidth, 1.9f});
+  Fading(bar);
+  g.actionBar = &bar;
+  auto fadingButton = [&](const std::string& name, float x, const std::string& sprite) -> engine::Button& {
+    auto& b = ButtonAt(bar, name, {x, 0, 0}, {1.7f, 0.7f}, sprite, kUi + 1);
+    Fading(b.gameObject());
+    return b;
+  };
+  g.foldButton = &fadingButton("foldButton", -1.9f, "bt_fold_en");
+  g.foldButton->gameObject().AddComponent<SpriteToBeLocalized>().indexMapping = Enums::SpriteMapping::BtFold;
+  g.callOrCheckButton = &fadingButton("callOrCheckButton", 0, "bt_call_en");
+  g.imgMiddleBt = g.callOrCheckButton->GetComponent<engine::Image>();
+  g.txCallState = &Label(g.callOrCheckButton->gameObject(), "txCallState", {0, -0.5f, 0}, {1.6f, 0.3f}, "", 18,
+                         kUi + 2);
+  g.raiseButton = &fadingButton("raiseButton", 1.9f, "bt_raise_en");
+  g.imgRaiseBt = g.raiseButton->GetComponent<engine::Image>();
+
+  GameObject& raiseInfo = Node(bar, "raiseInfo", {0, d::kRaiseControlsY - d::kActionBarY, 0}, {d::kWidth, 0.6f});
+  g.raiseInfo = &raiseInfo;
+  g.decreaseBetButton = &ButtonAt(raiseInfo, "decreaseBetButton", {-2.45f, 0, 0}, {0.5f, 0.5f}, "Minus", kUi + 1);
+  GameObject& slider = Node(raiseInfo, "raiseBar", {-0.85f, 0, 0}, {2.5f, 0.3f});
+  auto& track = slider.AddComponent<engine::Image>();
+  track.sprite = engine::Sprite{"SliderTrack", {2.5f, 0.3f}};
+  track.sortingOrder = kUi + 1;
+  g.raiseBar = &slider.AddComponent<engine::Scrollbar>();
+  // Dragging the slider sets the amount; the code's own slider moves do not notify.
+  g.raiseBar->onValueChanged.Add([&g](float) { g.UpdateRaiseAmount(); });
+  g.increaseBetButton = &ButtonAt(raiseInfo, "increaseBetButton", {0.75f, 0, 0}, {0.5f, 0.5f}, "Plus", kUi + 1);
+  g.maxRaiseButton = &ButtonAt(raiseInfo, "maxRaiseButton", {1.5f, 0, 0}, {0.8f, 0.5f}, "BtMax", kUi + 1);
+  g.txRaiseAmount = &Label(raiseInfo, "txRaiseAmount", {2.35f, 0, 0}, {0.9f, 0.4f}, "", 22, kUi + 1,
+                           engine::TextAnchor::MiddleCenter, kGold);
+
+  g.UICanvas = &ui;
+  g.chipAnimTemplate = ChipTemplate;
+}
+
+// The result panel over the table's lower half, with the reward and the peek offer.
+void BuildResultPanel(GameObject& ui, Refs& r) {
+  constexpr int o = d::kOrderResultPanel;
+  GameObject& panelObject = Node(ui, "gameResultPanel", {0, -2.3f, 0}, {5.0f, 3.6f});
+  panelObject.AddComponent<engine::CanvasGroup>();
+  auto& panel = panelObject.AddComponent<GameResultPanel>();
+  r.game->gameResultPanel = &panel;
+  panel.gamePlayManager = r.game;
+  engine::Image& bg = Picture(panelObject, "resultPanelBackground", {}, {5.0f, 3.6f}, "ResultPanel", o,
+                              {0.08f, 0.08f, 0.1f, 0.92f});
+  bg.raycastTarget = true;
+  panel.txResult = &Label(panelObject, "txResult", {0, 1.3f, 0}, {4.6f, 0.7f}, "", 56, o, engine::TextAnchor::MiddleCenter,
+                          kGold);
+  GameObject& reward = Node(panelObject, "reward", {0, 0.45f, 0}, {4.6f, 0.9f});
+  panel.reward = &reward;
+  panel.txGemNum = &Label(reward, "txGemNum", {-1.0f, 0, 0}, {1.8f, 0.5f}, "", 34, o);
+  panel.txChipNum = &Label(reward, "txChipNum", {1.0f, 0, 0}, {1.8f, 0.5f}, "", 34, o);
+  GameObject& gemPanel = Node(panelObject, "gemPanel", {0, -0.25f, 0}, {2.4f, 0.5f});
+  panel.gemPanel = &gemPanel;
+  Picture(gemPanel, "resultGemIcon", {-0.7f, 0, 0}, {0.4f, 0.4f}, "GemIcon", o);
+  panel.txGemAmount = &Label(gemPanel, "txResultGemAmount", {0.3f, 0, 0}, {1.6f, 0.45f}, "0", 28, o);
+
+  GameObject& peekObject = Node(panelObject, "peekOption", {0, -1.15f, 0}, {4.6f, 1.0f});
+  auto& peek = peekObject.AddComponent<PeekOption>();
+  panel.peekOption = &peek;
+  GameObject& body = Node(peekObject, "peekBody", {-1.1f, 0, 0}, {2.0f, 0.8f});
+  peek.body = &body;
+  auto& peekButton = ButtonAt(body, "peekButton", {}, {1.8f, 0.6f}, "BtPeek", o);
+  peekButton.onClick.Add([&peek] { peek.OnPeekButtonPressed(); });
+  LocalizedLabel(body, "txTakeAPeek", {0, 0.45f, 0}, {2.0f, 0.3f}, S::TakeAPeek, 16, o);
+  GameObject& adTag = Node(body, "adTag", {0.85f, 0.25f, 0}, {0.4f, 0.3f});
+  Picture(adTag, "adTagIcon", {}, {0.4f, 0.3f}, "VideoIcon", o + 1);
+  peek.adTag = &adTag;
+  GameObject& prizeTag = Node(body, "prizeTag", {0.85f, 0.25f, 0}, {0.8f, 0.3f});
+  Picture(prizeTag, "prizeTagIcon", {-0.25f, 0, 0}, {0.25f, 0.25f}, "GemIcon", o + 1);
+  Label(prizeTag, "txPrize", {0.15f, 0, 0}, {0.6f, 0.3f}, "50", 18, o + 1);
+  peek.prizeTag = &prizeTag;
+  // The close control: "Nope" while the offer stands, "Next game" after a press.
+  auto& close = ButtonAt(peekObject, "closeResultButton", {1.2f, 0, 0}, {1.8f, 0.6f}, "BtNope", o);
+  close.onClick.Add([&panel] { panel.CloseResultPanel(); });
+  peek.txCancel = &Label(close.gameObject(), "txCancel", {}, {1.7f, 0.5f}, "", 24, o + 1);
+}
+
+// Popups over a darkened background, the gem waiting panel, the dialog switcher.
+void BuildOverlays(GameObject& ui, Refs& r) {
+  const Vec2 screen{d::kWidth, d::kHeight};
+  GameObject& background = Node(ui, "popupBackground", {}, screen);
+  auto& dim = background.AddComponent<engine::Image>();
+  dim.sprite = engine::Sprite{"DimBackground", screen};
+  dim.color = {0, 0, 0, 0.6f};
+  dim.sortingOrder = d::kOrderPopupBackground;
+  Fading(background);
+  GameObject& popupObject = ui.AddChild("PopupManager");
+  r.popups = &popupObject.AddComponent<PopupManager>();
+  r.popups->background = &background;
+  r.popups->popupTemplates = PopupTemplates();
+
+  GameObject& waiting = Node(ui, "gemWaitingPanel", {}, screen);
+  auto& wait = waiting.AddComponent<engine::Image>();
+  wait.sprite = engine::Sprite{"DimBackground", screen};
+  wait.color = {0, 0, 0, 0.7f};
+  wait.sortingOrder = d::kOrderWaitingPanel;
+  auto& waitFade = Fading(waiting);
+  waiting.GetComponent<engine::CanvasGroup>()->SetAlpha(0);
+  waiting.GetComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+  waiting.GetComponent<engine::CanvasGroup>()->interactable = false;
+  Picture(waiting, "loadingCircle", {}, {0.9f, 0.9f}, "LoadingCircle", d::kOrderWaitingPanel + 1)
+      .gameObject()
+      .AddComponent<LoadingCircle>();
+  r.gems->waitingPanel = &waitFade;
+
+  // Dialogs no operation opens; the switcher is there for scene controls.
+  GameObject& dialogs = ui.AddChild("DialogManager");
+  dialogs.AddComponent<CorvalenGame::TexasHoldEm::DialogManager>();
+  for (const char* name : {"LeaveTableDialog", "NoChipDialog", "NoChipWithRVDialog", "HintDialog", "IntroDialog"}) {
+    GameObject& dialog = Node(dialogs, name, {}, {4.6f, 2.8f});
+    Fading(dialog);
+    Picture(dialog, std::string(name) + "Panel", {}, {4.6f, 2.8f}, "DialogPanel", d::kOrderPopup).color.a = 1;
+    dialog.GetComponent<engine::CanvasGroup>()->SetAlpha(0);
+    dialog.GetComponent<engine::CanvasGroup>()->interactable = false;
+    dialog.GetComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+  }
+}
+
+// Fee panels of the two host markets; the game only ever switches them off.
+void BuildFeePanels(GameObject& ui, Refs& r) {
+  r.helper->FeePanelUS = &Node(ui, "FeePanelUS", {}, {4.0f, 1.0f});
+  r.helper->FeePanelJP = &Node(ui, "FeePanelJP", {}, {4.0f, 1.0f});
+  r.helper->FeePanelUS->SetActive(false);
+  r.helper->FeePanelJP->SetActive(false);
+}
+
+}  // namespace
+
+void BuildGameScene(engine::World& world, const GameOptions& options) {
+  if (options.seed) world.random().Seed(*options.seed);
+  if (!Core::ShellLinks::chipStringFormat) Core::ShellLinks::chipStringFormat = Utilities::GetChipStringFormat;
+  const bool standAlone = options.standAlone.value_or(::Signals::IsVeltoStandAlone);
+  world.Instantiate(
+      [&](GameObject& root) {
+        Refs r;
+        BuildManagers(root.AddChild("Managers"), r, standAlone);
+        GameObject& table = root.AddChild("Table");
+        GameObject& controller = table.AddChild("GamePlayManager");
+        r.game = &controller.AddComponent<GamePlayManager>();
+        r.helper->gamePlayManager = r.game;
+        BuildTable(table, r);
+        GameObject& ui = root.AddChild("UICanvas");
+        std::vector<engine::Handle<engine::Image>> chipImages;
+        BuildStatusBar(ui, r);
+        BuildLobby(ui, r);
+        BuildTableUi(ui, r, chipImages);
+        BuildResultPanel(ui, r);
+        BuildFeePanels(ui, r);
+        BuildOverlays(ui, r);
+        r.skins->chipImages = std::move(chipImages);
+
+        // Last, so that every manager is set up when the emulated host starts talking.
+        auto& emulator = root.AddChild("JavaActivityEmulator").AddComponent<Core::JavaActivityEmulator>(standAlone);
+        emulator.country = options.country == "JP" ? CountryIndex::JP : CountryIndex::US;
+        emulator.hasRewardedVideo = options.emulatorHasRewardedVideo;
+        emulator.isDoubleRewardPeriod = options.emulatorDoubleReward;
+        emulator.numCoin = options.emulatorGems;
+        emulator.numHp = options.emulatorTickets;
+        emulator.serverDelay = options.emulatorServerDelay;
+      },
+      engine::Vec3{}, "Game");
+}
+
+}  // namespace scene

@@ -1,0 +1,192 @@
+#include "scene/scripted_player.h"
+
+#include <algorithm>
+
+#include "engine/widgets.h"
+#include "engine/world.h"
+#include "table/bank.h"
+#include "table/player.h"
+#include "table/table_manager.h"
+#include "ui/popup_manager.h"
+
+namespace scene {
+
+using CorvalenGame::TexasHoldEm::GamePlayManager;
+using CorvalenGame::TexasHoldEm::HandType;
+using State = GamePlayManager::State;
+
+namespace strategies {
+
+Strategy CheckCall() {
+  return [](const Situation&, engine::Random&) { return Choice::CheckCall; };
+}
+
+Strategy AlwaysRaise() {
+  return [](const Situation&, engine::Random&) { return Choice::Raise; };
+}
+
+Strategy AlwaysFold() {
+  return [](const Situation& s, engine::Random&) { return s.toCall > 0 ? Choice::Fold : Choice::CheckCall; };
+}
+
+Strategy ByRule() {
+  return [](const Situation& s, engine::Random&) {
+    const bool pair = s.high == s.low;
+    if (s.street == State::Preflop) {
+      if ((pair && s.high >= 9) || s.low >= 11) return Choice::Raise;
+      const bool playable = pair || s.high >= 11 || (s.suited && s.high - s.low <= 2);
+      if (s.toCall > 4 * s.bigBlind && !playable) return Choice::Fold;
+      return Choice::CheckCall;
+    }
+    if (s.handType <= HandType::TwoPair) return s.handType <= HandType::Straight ? Choice::AllIn : Choice::Raise;
+    if (s.toCall == 0) return Choice::CheckCall;
+    if (s.handType == HandType::Pair && s.toCall * 2 <= s.pot) return Choice::CheckCall;
+    if (s.toCall <= s.bigBlind * 2) return Choice::CheckCall;
+    return Choice::Fold;
+  };
+}
+
+Strategy Mixed(int checkCall, int raise, int allIn, int fold) {
+  return [=](const Situation&, engine::Random& random) {
+    const int total = std::max(1, checkCall + raise + allIn + fold);
+    int r = random.Range(0, total);
+    if ((r -= checkCall) < 0) return Choice::CheckCall;
+    if ((r -= raise) < 0) return Choice::Raise;
+    if ((r -= allIn) < 0) return Choice::AllIn;
+    return Choice::Fold;
+  };
+}
+
+}  // namespace strategies
+
+namespace {
+
+bool TakesInput(const engine::GameObject& o) {
+  if (!o.activeInHierarchy()) return false;
+  for (const auto& c : o.Components()) {
+    if (auto* b = dynamic_cast<const engine::Button*>(c.get())) return b->IsInteractable();
+    if (auto* s = dynamic_cast<const engine::Scrollbar*>(c.get())) return s->interactable;
+  }
+  return false;
+}
+
+bool IsUnder(const engine::GameObject* o, const engine::GameObject* ancestor) {
+  for (; o; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+// Full-screen overlays that swallow taps while they block input.
+bool Blocks(const engine::GameObject* overlay) {
+  if (!overlay || !overlay->activeInHierarchy()) return false;
+  auto* group = overlay->GetComponent<engine::CanvasGroup>();
+  return group && group->blocksRaycasts && group->alpha() > 0;
+}
+
+}  // namespace
+
+bool IsReachable(const engine::World& world, const engine::GameObject& object) {
+  if (!TakesInput(object)) return false;
+  // Topmost first: the gem waiting panel covers popups, popups cover the game.
+  for (const char* name : {"gemWaitingPanel", "popupBackground"}) {
+    const engine::GameObject* overlay = world.Find(name);
+    if (Blocks(overlay)) return IsUnder(&object, overlay);
+  }
+  return true;
+}
+
+bool CanTap(engine::World& world, std::string_view name) {
+  const engine::GameObject* o = world.Find(name);
+  return o && IsReachable(world, *o);
+}
+
+bool Tap(engine::World& world, std::string_view name) {
+  if (!CanTap(world, name)) return false;
+  return world.Press(name);
+}
+
+ScriptedPlayer::ScriptedPlayer(engine::World& world, Strategy strategy, Options options)
+    : world_(world), strategy_(std::move(strategy)), options_(options), random_(options.seed) {}
+
+std::string ScriptedPlayer::Press(std::string_view name) {
+  return Tap(world_, name) ? std::string(name) : std::string();
+}
+
+Situation ScriptedPlayer::Read() const {
+  Situation s;
+  auto* controller = world_.Find("GamePlayManager");
+  auto* game = controller ? controller->GetComponent<GamePlayManager>() : nullptr;
+  if (!game || !game->player || !game->bank) return s;
+  s.street = game->state;
+  s.bigBlind = CorvalenGame::TexasHoldEm::TableManager::Instance
+                   ? CorvalenGame::TexasHoldEm::TableManager::Instance->BigBlindAmount
+                   : 0;
+  s.toCall = std::max(0, game->bankBetAmount - game->playerBetAmount);
+  s.playerStack = game->player->carriedChipAmount;
+  s.bankStack = game->bank->carriedChipAmount;
+  s.pot = game->playerBetAmount + game->bankBetAmount;
+  s.maxRaise = game->MaxRaiseAmount();
+  s.bankRaised = game->isBankRaise;
+  s.handType = game->player->GetHandType();
+  const auto& cards = game->player->hand.cards;
+  if (cards.size() >= 2 && cards[0] && cards[1]) {
+    auto value = [](int points) { return points == 0 ? 13 : points; };
+    const int a = value(cards[0]->points), b = value(cards[1]->points);
+    s.high = std::max(a, b);
+    s.low = std::min(a, b);
+    s.suited = cards[0]->type == cards[1]->type;
+  }
+  return s;
+}
+
+std::string ScriptedPlayer::AnswerPopup() {
+  auto* popups = CorvalenGame::TexasHoldEm::PopupManager::Instance;
+  if (!popups || !popups->popupOpened) return {};
+  const std::string& kind = popups->popupOpened->name();
+  if (kind == "BuyInPopup") {
+    if (options_.buyInAgain && CanTap(world_, "btBuyIn")) return Press("btBuyIn");
+    return Press("btLeave");
+  }
+  if (kind == "AlertPopup") return Press("alertButton");
+  if (kind == "InfoPopup") return Press("infoButton");
+  if (kind == "InGameBuyInPopup") return Press("inGameBuyInButton");
+  if (kind == "MissionPopup") return Press("missionCloseButton");
+  if (kind == "SkinShopPopup") return Press("shopCloseButton");
+  return {};
+}
+
+std::string ScriptedPlayer::TakeTurn() {
+  const Situation s = Read();
+  switch (strategy_(s, random_)) {
+    case Choice::Fold:
+      if (s.toCall > 0) return Press("foldButton");
+      return Press("callOrCheckButton");  // never fold when checking is free
+    case Choice::Raise:
+      if (CanTap(world_, "raiseButton")) return Press("raiseButton");
+      return Press("callOrCheckButton");
+    case Choice::AllIn:
+      if (CanTap(world_, "maxRaiseButton") && CanTap(world_, "raiseButton")) {
+        Press("maxRaiseButton");
+        return Press("raiseButton");
+      }
+      return Press("callOrCheckButton");
+    case Choice::CheckCall: return Press("callOrCheckButton");
+  }
+  return {};
+}
+
+std::string ScriptedPlayer::Act() {
+  if (std::string pressed = AnswerPopup(); !pressed.empty()) return pressed;
+  if (CanTap(world_, "callOrCheckButton")) return TakeTurn();
+  if (CanTap(world_, "closeResultButton")) {
+    if (options_.peek && CanTap(world_, "peekButton")) return Press("peekButton");
+    return Press("closeResultButton");
+  }
+  if (options_.playFromLobby) {
+    if (options_.freeMode) return Press("freeModeButton");
+    return Press("playButton");
+  }
+  return {};
+}
+
+}  // namespace scene

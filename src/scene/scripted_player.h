@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/game_object.h"
+#include "engine/random.h"
+#include "rules/hand.h"
+#include "table/game_play_manager.h"
+
+namespace engine {
+class World;
+}
+
+namespace scene {
+
+// What a scripted player looks at when it is its turn to act.
+struct Situation {
+  CorvalenGame::TexasHoldEm::GamePlayManager::State street{};
+  int bigBlind = 0;
+  int toCall = 0;  // chips to put in to call; 0: a check
+  int playerStack = 0;
+  int bankStack = 0;
+  int pot = 0;
+  int maxRaise = 0;
+  bool bankRaised = false;  // in this street
+  CorvalenGame::TexasHoldEm::HandType handType = CorvalenGame::TexasHoldEm::HandType::Unjudged;
+  int high = 0, low = 0;  // hole card rank values, ace 13
+  bool suited = false;
+};
+
+enum class Choice { CheckCall, Raise, AllIn, Fold };
+
+// Picks the player's action. The random source is the scripted player's own, so that a
+// strategy's dice never move the bank's.
+using Strategy = std::function<Choice(const Situation&, engine::Random&)>;
+
+namespace strategies {
+Strategy CheckCall();
+Strategy AlwaysRaise();
+Strategy AlwaysFold();
+// A plain reading of the cards: raises strong hands, calls fair ones and cheap draws,
+// folds the rest to a bet.
+Strategy ByRule();
+// Each choice with the given weights.
+Strategy Mixed(int checkCall, int raise, int allIn, int fold);
+}  // namespace strategies
+
+// Whether a tap on the object would reach it: an interactable button or slider on an
+// active object, not covered by an overlay that blocks input (a popup's darkened
+// background, the gem waiting panel) unless it is part of that overlay.
+bool IsReachable(const engine::World& world, const engine::GameObject& object);
+bool CanTap(engine::World& world, std::string_view name);
+// Presses the named control as a player's tap would; false when it is not reachable.
+bool Tap(engine::World& world, std::string_view name);
+
+// Plays the game through its controls, as a person at the screen would: acts on its
+// turn by its strategy, answers popups, closes the result panel, and sits down again from
+// the lobby. The simulator and the tests drive it once per frame.
+class ScriptedPlayer {
+ public:
+  struct Options {
+    bool playFromLobby = true;  // press Play (or Free Mode) in the lobby
+    bool freeMode = false;
+    bool buyInAgain = true;     // take the buy-in popup's offer when the wallet covers it
+    bool peek = false;          // press the peek offer before closing the panel
+    std::uint64_t seed = 1;
+  };
+
+  ScriptedPlayer(engine::World& world, Strategy strategy, Options options);
+  ScriptedPlayer(engine::World& world, Strategy strategy) : ScriptedPlayer(world, std::move(strategy), Options{}) {}
+
+  // Looks at the screen and presses at most one control; returns its name, or empty.
+  std::string Act();
+
+  // The situation at the table now, as the strategy would see it.
+  Situation Read() const;
+
+  const Options& options() const { return options_; }
+  Options& options() { return options_; }
+
+ private:
+  std::string AnswerPopup();
+  std::string TakeTurn();
+  std::string Press(std::string_view name);
+
+  engine::World& world_;
+  Strategy strategy_;
+  Options options_;
+  engine::Random random_;
+  engine::GameObject* popupBackground_ = nullptr;
+};
+
+}  // namespace scene
