@@ -1,0 +1,125 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/host_bridge.h"
+#include "engine/host_inbox.h"
+#include "engine/world.h"
+
+namespace holdem_jni {
+
+struct StartOptions {
+  std::filesystem::path dataDir;  // holds the settings file; created when missing
+  std::optional<std::uint64_t> seed;
+};
+
+// What the game's main thread needs from the program that embeds it: joining the host's
+// runtime as the thread begins and leaving it as it ends, and the bridge to the host,
+// which must not outlive that (it holds the runtime's references).
+class Embedder {
+ public:
+  virtual ~Embedder() = default;
+  // First thing on the main thread. False (with a reason) fails the start.
+  virtual bool Enter(std::string& error) = 0;
+  // The bridge the game calls the host through; null when there is no host.
+  virtual engine::HostBridge* Bridge() = 0;
+  // Last thing on the main thread, once the scene is gone.
+  virtual void Leave() = 0;
+};
+
+using SceneBuilder = std::function<void(engine::World&, const StartOptions&)>;
+
+enum class Status {
+  Ok,
+  NotRunning,
+  AlreadyRunning,
+  OnMainThread,  // a host callback asked to drive the game it is being called from
+  BadArgument,
+  StartFailed,
+};
+
+// The game run for a host: one world on one thread of its own, the game's main thread.
+// Everything the game does happens there: frames, presses, host calls and the delivery of
+// host messages. The host's threads only queue messages (Post, from any thread, at any
+// time) or hand a request to the main thread and wait for it (Start, Advance, Press,
+// Stop, one at a time). Time is virtual: the world moves only by the frames Advance runs.
+class HostedGame {
+ public:
+  static constexpr double kFrameTime = 1.0 / 60;
+  // Log lines kept for TakeLog; past this the oldest go, so a host that never reads them
+  // does not grow without bound.
+  static constexpr std::size_t kLogCapacity = 10000;
+  static constexpr const char* kMainThreadName = "holdem-main";
+
+  HostedGame() = default;
+  ~HostedGame();
+  HostedGame(const HostedGame&) = delete;
+  HostedGame& operator=(const HostedGame&) = delete;
+
+  // Starts the main thread, which enters the embedder, creates the world and builds the
+  // scene, and returns once that is done. Nothing has run a frame yet.
+  Status Start(StartOptions options, SceneBuilder build, std::unique_ptr<Embedder> embedder,
+               std::string* error = nullptr);
+  // Runs frames of kFrameTime until `seconds` more of game time have passed; a remainder
+  // smaller than a frame is carried to the next call. Each frame first delivers the host
+  // messages queued so far, in arrival order.
+  Status Advance(double seconds);
+  // Presses a control by name or path between two frames, as a tap would.
+  Status Press(std::string_view name, bool& pressed);
+  // Ends the game: flushes the settings store (the platform saves on quit), destroys the
+  // scene, leaves the embedder. Messages not yet delivered are dropped; messages posted
+  // while no game runs wait for the next start.
+  Status Stop();
+
+  void Post(engine::HostMessage message);
+  // Platform log lines written since the last call (while a game runs).
+  std::vector<std::string> TakeLog();
+
+  bool IsRunning() const { return running_.load(std::memory_order_acquire); }
+  bool OnMainThread() const { return mainThread_.load(std::memory_order_acquire) == std::this_thread::get_id(); }
+
+ private:
+  struct Startup;
+  void MainThread(StartOptions options, SceneBuilder build, Embedder& embedder, Startup& startup);
+  // Runs the task on the main thread and waits until it is done.
+  void RunOnMain(std::function<void()> task);
+  void RunFrames(double seconds);
+  Status Refusal() const;
+  void AppendLog(std::string_view line);
+
+  std::mutex callMutex_;  // one request at a time from the host's threads
+  std::thread thread_;
+  std::atomic<std::thread::id> mainThread_{};
+  std::atomic<bool> running_{false};
+  std::unique_ptr<Embedder> embedder_;
+
+  std::mutex taskMutex_;
+  std::condition_variable taskCv_;
+  std::function<void()> task_;
+  bool taskDone_ = false;
+  bool quit_ = false;
+
+  engine::HostInbox inbox_;
+
+  // Main thread only.
+  std::unique_ptr<engine::World> world_;
+  double advanced_ = 0;       // game seconds asked for
+  std::int64_t frames_ = 0;   // frames run
+
+  std::mutex logMutex_;
+  std::deque<std::string> log_;
+  std::function<void(std::string_view)> previousSink_;
+};
+
+}  // namespace holdem_jni
