@@ -55,6 +55,8 @@ GameApp::~GameApp() {
 
 bool GameApp::Open(std::string& error) {
   const int w = std::max(1, options_.width), h = std::max(1, options_.height);
+  // Read when textures are made: smooth scaling and smooth turns for tilted cards.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (options_.offscreen) {
     // Drawing into memory needs no video driver at all, so it works on any machine.
     target_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -85,7 +87,6 @@ bool GameApp::Open(std::string& error) {
       error = std::string("Could not draw into the window: ") + SDL_GetError();
       return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   }
   int ow = w, oh = h;
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);

@@ -77,9 +77,9 @@ std::vector<StyledChar> ParseText(const engine::Text& t) {
         ++line;
         continue;
       }
+      // The widget's own alpha (and its fades) applies when the block is drawn.
       engine::Color c = colours.back();
-      c.a *= t.color.a;  // a tag's colour keeps the widget's fade
-      if (colours.size() == 1) c.a = t.color.a;
+      if (colours.size() == 1) c.a = 1;
       out.push_back({cp, c, bold > 0, sizes.back(), line});
     }
   };
@@ -121,20 +121,74 @@ std::vector<StyledChar> ParseText(const engine::Text& t) {
   return out;
 }
 
+// The picture turned by `degrees` (counter-clockwise on screen), with bilinear sampling on
+// premultiplied colour so edges stay clean; the result is the turned picture's bounding box.
+SurfacePtr Turned(SDL_Surface* src, float degrees) {
+  const float a = degrees * kPi / 180, cs = std::cos(a), sn = std::sin(a);
+  const float sw = static_cast<float>(src->w), sh = static_cast<float>(src->h);
+  const int w = static_cast<int>(std::ceil(std::abs(sw * cs) + std::abs(sh * sn))) + 2;
+  const int h = static_cast<int>(std::ceil(std::abs(sw * sn) + std::abs(sh * cs))) + 2;
+  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!out) return nullptr;
+  auto px = [&](int x, int y, float c[4]) {
+    if (x < 0 || y < 0 || x >= src->w || y >= src->h) {
+      c[0] = c[1] = c[2] = c[3] = 0;
+      return;
+    }
+    const Uint32 v = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch)[x];
+    const float al = static_cast<float>(v >> 24) / 255.0f;
+    c[0] = static_cast<float>((v >> 16) & 255) * al;
+    c[1] = static_cast<float>((v >> 8) & 255) * al;
+    c[2] = static_cast<float>(v & 255) * al;
+    c[3] = al;
+  };
+  const float cx = static_cast<float>(w) / 2, cy = static_cast<float>(h) / 2;
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    for (int x = 0; x < w; ++x) {
+      // Screen y points down, so a counter-clockwise turn maps back with these signs.
+      const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+      const float sx = dx * cs - dy * sn + sw / 2 - 0.5f, sy = dx * sn + dy * cs + sh / 2 - 0.5f;
+      const int ix = static_cast<int>(std::floor(sx)), iy = static_cast<int>(std::floor(sy));
+      if (ix < -1 || iy < -1 || ix >= src->w || iy >= src->h) {
+        row[x] = 0;
+        continue;
+      }
+      const float fx = sx - static_cast<float>(ix), fy = sy - static_cast<float>(iy);
+      float c00[4], c10[4], c01[4], c11[4];
+      px(ix, iy, c00);
+      px(ix + 1, iy, c10);
+      px(ix, iy + 1, c01);
+      px(ix + 1, iy + 1, c11);
+      float c[4];
+      for (int k = 0; k < 4; ++k)
+        c[k] = (c00[k] * (1 - fx) + c10[k] * fx) * (1 - fy) + (c01[k] * (1 - fx) + c11[k] * fx) * fy;
+      if (c[3] <= 0.002f) {
+        row[x] = 0;
+        continue;
+      }
+      auto ch = [&](float v) { return static_cast<Uint32>(std::clamp(v / c[3], 0.0f, 255.0f)); };
+      row[x] = (static_cast<Uint32>(c[3] * 255) << 24) | (ch(c[0]) << 16) | (ch(c[1]) << 8) | ch(c[2]);
+    }
+  }
+  return out;
+}
+
 bool IsBreakable(char32_t cp) { return cp >= 0x3000; }  // CJK text wraps between any two characters
 
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontSet& fonts, PictureFactory& pictures)
-    : renderer_(renderer), fonts_(fonts), pictures_(pictures) {}
+    : renderer_(renderer), fonts_(fonts), pictures_(pictures) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SceneRenderer::~SceneRenderer() {
   for (auto& [k, p] : cache_)
     if (p.texture) SDL_DestroyTexture(p.texture);
-  for (auto& [k, g] : glyphs_) {
-    if (g.fill) SDL_DestroyTexture(g.fill);
-    if (g.outline) SDL_DestroyTexture(g.outline);
-  }
+  for (auto& [k, t] : texts_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
 }
 
 void SceneRenderer::Render(const engine::World& world, const Viewport& viewport) {
@@ -143,10 +197,13 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
   stats_ = {};
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   const PixelRect& r = viewport.scene();
   SDL_Rect scene{r.x, r.y, r.w, r.h};
+  const bool bars = r.w != viewport.outputWidth() || r.h != viewport.outputHeight();
+  if (bars) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   SDL_RenderSetClipRect(renderer_, &scene);
   // What shows where the scene draws nothing: the table's darkest green.
   SDL_SetRenderDrawColor(renderer_, 8, 40, 24, 255);
@@ -181,13 +238,15 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   Evict();
-  if (glyphs_.size() > 6000) {
-    // Scale animations leave glyphs of many sizes behind; start again rather than grow.
-    for (auto& [k, g] : glyphs_) {
-      if (g.fill) SDL_DestroyTexture(g.fill);
-      if (g.outline) SDL_DestroyTexture(g.outline);
+  // Scale animations leave glyphs of many sizes behind; start again rather than grow.
+  if (glyphs_.size() > 6000) glyphs_.clear();
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame_ - it->second.lastUsed > 2) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
     }
-    glyphs_.clear();
   }
   for (auto it = flips_.begin(); it != flips_.end();)
     it = it->second.animator ? std::next(it) : flips_.erase(it);
@@ -219,7 +278,7 @@ float SceneRenderer::FlipOpening(const engine::GameObject& o, double now) {
   return std::sin(std::clamp(p, 0.0f, 1.0f) * kPi / 2);
 }
 
-SDL_Texture* SceneRenderer::PictureFor(const std::string& name, int w, int h) {
+SceneRenderer::Picture* SceneRenderer::PictureFor(const std::string& name, int w, int h, int quarterDegrees) {
   w = std::clamp(w, 1, 2048);
   h = std::clamp(h, 1, 2048);
   std::string key = name;
@@ -227,17 +286,34 @@ SDL_Texture* SceneRenderer::PictureFor(const std::string& name, int w, int h) {
   key += std::to_string(w);
   key += 'x';
   key += std::to_string(h);
+  if (quarterDegrees) {
+    key += '@';
+    key += std::to_string(quarterDegrees);
+  }
   auto it = cache_.find(key);
   if (it == cache_.end()) {
     SurfacePtr s = pictures_.Paint(name, w, h);
+    if (s && quarterDegrees) s = Turned(s.get(), static_cast<float>(quarterDegrees) / 4);
     Picture p;
-    if (s) p.texture = SDL_CreateTextureFromSurface(renderer_, s.get());
-    if (p.texture) SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    if (s) {
+      p.texture = SDL_CreateTextureFromSurface(renderer_, s.get());
+      p.w = s->w;
+      p.h = s->h;
+      p.opaque = true;
+      for (int y = 0; y < s->h && p.opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+          if ((row[x] >> 24) != 0xFF) {
+            p.opaque = false;
+            break;
+          }
+      }
+    }
     it = cache_.emplace(std::move(key), p).first;
     ++stats_.pictures;
   }
   it->second.lastUsed = frame_;
-  return it->second.texture;
+  return &it->second;
 }
 
 void SceneRenderer::Evict() {
@@ -281,10 +357,32 @@ void SceneRenderer::DrawPicture(const Visual& v, const engine::Sprite& sprite, e
   p.half.x *= pop;
   p.half.y *= pop;
 
-  SDL_Texture* tex = PictureFor(sprite.name, pw, ph);
-  if (!tex) return;
-  SDL_SetTextureColorMod(tex, Byte(color.r * shade), Byte(color.g * shade), Byte(color.b * shade));
-  SDL_SetTextureAlphaMod(tex, Byte(color.a));
+  // The software renderer turns a picture anew on every draw; a tilted card keeps its
+  // tilt, so a turned copy is made once instead.
+  const bool preTurn = software_ && std::abs(p.rotation) >= 0.01f && !p.mirrorX && !p.mirrorY && squeeze == 1 &&
+                       pop == 1 && fill == 1;
+  const int quarters = preTurn ? static_cast<int>(std::lround(std::fmod(p.rotation, 360.0f) * 4)) : 0;
+  Picture* pic = PictureFor(sprite.name, pw, ph, quarters);
+  if (!pic || !pic->texture) return;
+  if (quarters) {
+    SDL_Texture* tex = pic->texture;
+    SDL_SetTextureColorMod(tex, Byte(color.r * shade), Byte(color.g * shade), Byte(color.b * shade));
+    SDL_SetTextureAlphaMod(tex, Byte(color.a));
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    const engine::Vec2 c = viewport_->ToPixels(p.centre);
+    const float k = p.half.x * 2 * ppu / static_cast<float>(pw);
+    const float w = static_cast<float>(pic->w) * k, h = static_cast<float>(pic->h) * k;
+    SDL_FRect dst{std::round(c.x - w / 2), std::round(c.y - h / 2), w, h};
+    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    ++stats_.drawCalls;
+    return;
+  }
+  SDL_Texture* tex = pic->texture;
+  const Uint8 cr = Byte(color.r * shade), cg = Byte(color.g * shade), cb = Byte(color.b * shade), ca = Byte(color.a);
+  SDL_SetTextureColorMod(tex, cr, cg, cb);
+  SDL_SetTextureAlphaMod(tex, ca);
+  const bool plainCopy = pic->opaque && ca == 255 && std::abs(p.rotation) < 0.01f;
+  SDL_SetTextureBlendMode(tex, plainCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const engine::Vec2 c = viewport_->ToPixels(p.centre);
   const float w = p.half.x * 2 * ppu, h = p.half.y * 2 * ppu;
   SDL_FRect dst{c.x - w / 2, c.y - h / 2, w * fill, h};
@@ -341,22 +439,20 @@ SceneRenderer::Glyph* SceneRenderer::GlyphFor(Face face, int px, char32_t cp) {
       if (s) {
         g.w = s->w;
         g.h = s->h;
-        g.fill = SDL_CreateTextureFromSurface(renderer_, s.get());
-        if (g.fill) SDL_SetTextureBlendMode(g.fill, SDL_BLENDMODE_BLEND);
+        g.fill.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        if (g.fill) SDL_SetSurfaceBlendMode(g.fill.get(), SDL_BLENDMODE_BLEND);
       }
     }
   }
   ++stats_.glyphs;
-  return &glyphs_.emplace(key, g).first->second;
+  return &glyphs_.emplace(key, std::move(g)).first->second;
 }
 
 void SceneRenderer::MakeOutline(Glyph& g, Face face, int px, char32_t cp) {
   g.outlineTried = true;
-  TTF_Font* f = fonts_.Font(face, px);
-  if (!f) return;
-  SurfacePtr s(TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255}));
-  if (!s) return;
-  SurfacePtr src(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  (void)face;
+  (void)cp;
+  SDL_Surface* src = g.fill.get();
   if (!src) return;
   const int pad = std::max(1, px / 14);
   const int w = src->w + 2 * pad, h = src->h + 2 * pad;
@@ -382,8 +478,8 @@ void SceneRenderer::MakeOutline(Glyph& g, Face face, int px, char32_t cp) {
       row[x] = (static_cast<Uint32>(best) << 24) | 0x141414u;
     }
   }
-  g.outline = SDL_CreateTextureFromSurface(renderer_, out.get());
-  if (g.outline) SDL_SetTextureBlendMode(g.outline, SDL_BLENDMODE_BLEND);
+  SDL_SetSurfaceBlendMode(out.get(), SDL_BLENDMODE_BLEND);
+  g.outline = std::move(out);
   g.pad = pad;
 }
 
@@ -391,13 +487,13 @@ void SceneRenderer::DrawText(const Visual& v, const engine::Text& text) {
   if (!fonts_.HasAny() || text.fontSize <= 0) return;
   const float ppu = viewport_->pixelsPerUnit();
   const engine::Vec2 scale = v.object->LossyScale();
-  float px = static_cast<float>(text.fontSize) * kWorldPerFontUnit * ppu * std::abs(scale.y);
+  const float px = static_cast<float>(text.fontSize) * kWorldPerFontUnit * ppu * std::abs(scale.y);
   if (px < 2) return;  // below two pixels nothing would be legible
-  std::vector<StyledChar> chars = ParseText(text);
-  if (chars.empty()) return;
+  const float alpha = text.color.a * v.alpha;
+  if (alpha <= 0.003f) return;
 
   // Mesh effects (letter spacing) move the engine's quads: take each character's move.
-  std::vector<engine::Vec2> moved(chars.size());
+  std::vector<engine::Vec2> moved;
   if (!text.meshEffects.empty()) {
     auto& t = const_cast<engine::Text&>(text);
     auto effects = std::move(t.meshEffects);
@@ -405,13 +501,58 @@ void SceneRenderer::DrawText(const Visual& v, const engine::Text& text) {
     const std::vector<engine::CharQuad> base = t.BuildMesh();
     t.meshEffects = std::move(effects);
     const std::vector<engine::CharQuad> after = t.BuildMesh();
-    for (std::size_t i = 0; i < chars.size() && i < base.size() && i < after.size(); ++i)
-      moved[i] = after[i].corners[0] - base[i].corners[0];
+    moved.resize(std::min(base.size(), after.size()));
+    for (std::size_t i = 0; i < moved.size(); ++i) moved[i] = after[i].corners[0] - base[i].corners[0];
   }
-  const float unitToPx = px / static_cast<float>(text.fontSize);
+  // Everything the picture depends on; its alpha is applied when drawn, so fades reuse it.
+  const engine::Vec2 size = text.transform().size;
+  std::string key = text.text;
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "|%.2f|%.1f|%.1f|%d|%d|%d|%d|%d|%.3f", px, std::abs(size.x * scale.x) * ppu,
+                std::abs(size.y * scale.y) * ppu, static_cast<int>(text.alignment), text.richText ? 1 : 0,
+                static_cast<int>(Byte(text.color.r)), static_cast<int>(Byte(text.color.g)),
+                static_cast<int>(Byte(text.color.b)), scale.x / scale.y);
+  key += buf;
+  for (const engine::Vec2& m : moved) {
+    std::snprintf(buf, sizeof buf, "|%.2f,%.2f", m.x, m.y);
+    key += buf;
+  }
+  TextBlock& block = texts_[&text];
+  block.lastUsed = frame_;
+  if (block.key != key) {
+    if (block.texture) SDL_DestroyTexture(block.texture);
+    block = TextBlock{};
+    block.key = key;
+    block.lastUsed = frame_;
+    if (!ComposeText(v, text, px, moved, block)) return;
+  }
+  if (!block.texture) return;
+  const engine::Vec2 pivot = viewport_->ToPixels({v.object->position().x, v.object->position().y});
+  const float rot = v.object->WorldRotationZ();
+  SDL_SetTextureAlphaMod(block.texture, Byte(alpha));
+  SDL_FRect d{pivot.x + block.left, pivot.y + block.top, static_cast<float>(block.w), static_cast<float>(block.h)};
+  if (std::abs(rot) < 0.01f) {
+    SDL_RenderCopyF(renderer_, block.texture, nullptr, &d);
+  } else {
+    SDL_FPoint centre{-block.left, -block.top};
+    SDL_RenderCopyExF(renderer_, block.texture, nullptr, &d, -rot, &centre, SDL_FLIP_NONE);
+  }
+  ++stats_.drawCalls;
+}
 
+bool SceneRenderer::ComposeText(const Visual& v, const engine::Text& text, float px,
+                                const std::vector<engine::Vec2>& moved, TextBlock& block) {
+  const float ppu = viewport_->pixelsPerUnit();
+  const engine::Vec2 scale = v.object->LossyScale();
+  std::vector<StyledChar> chars = ParseText(text);
+  if (chars.empty()) return false;
+  const float unitToPx = px / static_cast<float>(text.fontSize);
   const engine::Vec2 box = engine::Vec2{std::abs(text.transform().size.x * scale.x),
                                         std::abs(text.transform().size.y * scale.y)} * ppu;
+  auto advanceOf = [&](const StyledChar& c, int size) {
+    const int cs = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * c.size)));
+    return static_cast<float>(GlyphFor(fonts_.FaceFor(c.cp, c.bold), cs, c.cp)->advance);
+  };
   struct Placed {
     std::size_t index;
     float x;
@@ -437,34 +578,34 @@ void SceneRenderer::DrawText(const Visual& v, const engine::Text& text) {
         x = 0;
         lineStart = placed.size();
       }
-      const int csize = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * ch.size)));
-      const float adv = static_cast<float>(GlyphFor(fonts_.FaceFor(ch.cp, ch.bold), csize, ch.cp)->advance);
+      const float adv = advanceOf(ch, size);
       if (box.x > 0 && x + adv > box.x && placed.size() > lineStart && ch.cp != ' ') {
-        // Wrap at the last space of the line, or anywhere in CJK text.
+        // Wrap after the last space of the line; CJK text wraps between any two characters.
         std::size_t cut = placed.size();
         for (std::size_t k = placed.size(); k > lineStart; --k)
           if (chars[placed[k - 1].index].cp == ' ') {
             cut = k;
             break;
           }
-        if (cut == placed.size() && !IsBreakable(ch.cp)) cut = placed.size();
+        if (cut == placed.size() && !IsBreakable(ch.cp) && !IsBreakable(chars[placed.back().index].cp)) {
+          // One long word: leave it whole; the shrink below fits it.
+          placed.push_back({i, x, line});
+          x += adv;
+          lineWidths[static_cast<std::size_t>(line)] = x;
+          continue;
+        }
         ++line;
         lineWidths.push_back(0);
         float nx = 0;
         for (std::size_t k = cut; k < placed.size(); ++k) {
-          const StyledChar& c2 = chars[placed[k].index];
-          const int s2 = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * c2.size)));
           placed[k].x = nx;
           placed[k].line = line;
-          nx += static_cast<float>(GlyphFor(fonts_.FaceFor(c2.cp, c2.bold), s2, c2.cp)->advance);
+          nx += advanceOf(chars[placed[k].index], size);
         }
-        // Width of the line left behind, without its trailing space.
-        float w = 0;
+        float w = 0;  // the line left behind, without its trailing space
         for (std::size_t k = lineStart; k < cut; ++k) {
-          const StyledChar& c2 = chars[placed[k].index];
-          if (k + 1 == cut && c2.cp == ' ') break;
-          const int s2 = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * c2.size)));
-          w = placed[k].x + static_cast<float>(GlyphFor(fonts_.FaceFor(c2.cp, c2.bold), s2, c2.cp)->advance);
+          if (k + 1 == cut && chars[placed[k].index].cp == ' ') break;
+          w = placed[k].x + advanceOf(chars[placed[k].index], size);
         }
         lineWidths[static_cast<std::size_t>(line - 1)] = w;
         lineStart = cut;
@@ -488,15 +629,20 @@ void SceneRenderer::DrawText(const Visual& v, const engine::Text& text) {
   const float lineH = size * 1.2f;
   const int column = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
   const float blockH = static_cast<float>(lineCount) * lineH;
-  // Top of the block relative to the pivot (pixels, y down), and each line's left edge.
+  // Top of the block from the pivot (pixels, y down), and each line's left edge.
   const float top = row == 0 ? -box.y / 2 : (row == 1 ? -blockH / 2 : box.y / 2 - blockH);
   auto lineLeft = [&](int line) {
     const float w = lineWidths[static_cast<std::size_t>(line)];
     return column == 0 ? -box.x / 2 : (column == 1 ? -w / 2 : box.x / 2 - w);
   };
-  const engine::Vec2 pivot = viewport_->ToPixels({v.object->position().x, v.object->position().y});
-  const float rot = v.object->WorldRotationZ();
-  const float ra = -rot * kPi / 180, cs = std::cos(ra), sn = std::sin(ra);
+  struct Stamp {
+    Glyph* glyph;
+    float x, y;  // top-left from the pivot
+    engine::Color colour;
+    bool outline;
+  };
+  std::vector<Stamp> stamps;
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
   for (const Placed& pl : placed) {
     const StyledChar& ch = chars[pl.index];
     if (ch.cp == ' ') continue;
@@ -504,33 +650,50 @@ void SceneRenderer::DrawText(const Visual& v, const engine::Text& text) {
     const Face face = fonts_.FaceFor(ch.cp, ch.bold);
     Glyph* g = GlyphFor(face, csize, ch.cp);
     if (!g->fill) continue;
-    engine::Color col = ch.color;
-    col.a *= v.alpha;
-    if (col.a <= 0.003f) continue;
+    const engine::Vec2 m = pl.index < moved.size() ? moved[pl.index] : engine::Vec2{};
     const float baseline = top + static_cast<float>(pl.line) * lineH + (lineH - size) / 2 + size * 0.93f;
-    float gx = lineLeft(pl.line) + pl.x + moved[pl.index].x * unitToPx * std::abs(scale.x) / std::abs(scale.y);
-    float gy = baseline - static_cast<float>(g->ascent) - moved[pl.index].y * unitToPx;
-    const float gw = static_cast<float>(g->w), gh = static_cast<float>(g->h);
-    // Rotate the glyph's centre about the pivot.
-    const float lx = gx + gw / 2, ly = gy + gh / 2;
-    const float cx = pivot.x + lx * cs - ly * sn, cy = pivot.y + lx * sn + ly * cs;
+    const float gx = lineLeft(pl.line) + pl.x + m.x * unitToPx * std::abs(scale.x) / std::abs(scale.y);
+    const float gy = baseline - static_cast<float>(g->ascent) - m.y * unitToPx;
+    const engine::Color col = ch.color;
     const bool light = 0.3f * col.r + 0.59f * col.g + 0.11f * col.b > 0.55f;
     if (light && !g->outlineTried) MakeOutline(*g, face, csize, ch.cp);
-    if (light && g->outline) {
-      const float ow = gw + 2 * static_cast<float>(g->pad), oh = gh + 2 * static_cast<float>(g->pad);
-      SDL_FRect od{cx - ow / 2, cy - oh / 2, ow, oh};
-      SDL_SetTextureAlphaMod(g->outline, Byte(col.a * 0.8f));
-      if (std::abs(rot) < 0.01f) SDL_RenderCopyF(renderer_, g->outline, nullptr, &od);
-      else SDL_RenderCopyExF(renderer_, g->outline, nullptr, &od, -rot, nullptr, SDL_FLIP_NONE);
-      ++stats_.drawCalls;
-    }
-    SDL_FRect d{cx - gw / 2, cy - gh / 2, gw, gh};
-    SDL_SetTextureColorMod(g->fill, Byte(col.r), Byte(col.g), Byte(col.b));
-    SDL_SetTextureAlphaMod(g->fill, Byte(col.a));
-    if (std::abs(rot) < 0.01f) SDL_RenderCopyF(renderer_, g->fill, nullptr, &d);
-    else SDL_RenderCopyExF(renderer_, g->fill, nullptr, &d, -rot, nullptr, SDL_FLIP_NONE);
-    ++stats_.drawCalls;
+    const float pad = light && g->outline ? static_cast<float>(g->pad) : 0;
+    x0 = std::min(x0, gx - pad);
+    y0 = std::min(y0, gy - pad);
+    x1 = std::max(x1, gx + static_cast<float>(g->w) + pad);
+    y1 = std::max(y1, gy + static_cast<float>(g->h) + pad);
+    stamps.push_back({g, gx, gy, col, light && g->outline});
   }
+  if (stamps.empty()) return false;
+  const int w = static_cast<int>(std::ceil(x1 - x0)) + 1, h = static_cast<int>(std::ceil(y1 - y0)) + 1;
+  if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return false;
+  Canvas canvas(w, h);
+  SDL_Surface* dst = canvas.surface();
+  if (!dst) return false;
+  // Pixel-aligned stamps: the block itself lands on fractional positions.
+  const float ox = std::floor(x0), oy = std::floor(y0);
+  for (const Stamp& st : stamps)
+    if (st.outline) {
+      SDL_SetSurfaceAlphaMod(st.glyph->outline.get(), Byte(st.colour.a * 0.8f));
+      SDL_Rect at{static_cast<int>(std::lround(st.x - ox)) - st.glyph->pad,
+                  static_cast<int>(std::lround(st.y - oy)) - st.glyph->pad, 0, 0};
+      SDL_BlitSurface(st.glyph->outline.get(), nullptr, dst, &at);
+    }
+  for (const Stamp& st : stamps) {
+    SDL_Surface* f = st.glyph->fill.get();
+    SDL_SetSurfaceColorMod(f, Byte(st.colour.r), Byte(st.colour.g), Byte(st.colour.b));
+    SDL_SetSurfaceAlphaMod(f, Byte(st.colour.a));
+    SDL_Rect at{static_cast<int>(std::lround(st.x - ox)), static_cast<int>(std::lround(st.y - oy)), 0, 0};
+    SDL_BlitSurface(f, nullptr, dst, &at);
+  }
+  block.texture = SDL_CreateTextureFromSurface(renderer_, dst);
+  if (!block.texture) return false;
+  SDL_SetTextureBlendMode(block.texture, SDL_BLENDMODE_BLEND);
+  block.left = ox;
+  block.top = oy;
+  block.w = w;
+  block.h = h;
+  return true;
 }
 
 }  // namespace frontend

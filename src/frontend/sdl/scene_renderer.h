@@ -40,13 +40,23 @@ class SceneRenderer {
  private:
   struct Picture {
     SDL_Texture* texture = nullptr;
+    bool opaque = false;
+    int w = 0, h = 0;  // every pixel solid: drawn without blending, which is much faster in software
     std::uint64_t lastUsed = 0;
   };
   struct Glyph {
-    SDL_Texture* fill = nullptr;
-    SDL_Texture* outline = nullptr;  // made on first use: only light text gets one
+    SurfacePtr fill;
+    SurfacePtr outline;  // made on first use: only light text gets one
     int w = 0, h = 0, advance = 0, ascent = 0, pad = 0;
     bool outlineTried = false;
+  };
+  // A text widget's lines composed into one picture, redrawn only when what it shows changes.
+  struct TextBlock {
+    std::string key;
+    SDL_Texture* texture = nullptr;
+    float left = 0, top = 0;  // the picture's corner from the pivot, pixels, y down
+    int w = 0, h = 0;
+    std::uint64_t lastUsed = 0;
   };
   struct FlipTrack {
     engine::Handle<engine::Animator> animator;
@@ -59,7 +69,10 @@ class SceneRenderer {
   void DrawPicture(const Visual& v, const engine::Sprite& sprite, engine::Color color, float fill, float squeeze);
   void DrawSolid(const Placement& p, engine::Color color, float fill);
   void DrawText(const Visual& v, const engine::Text& text);
-  SDL_Texture* PictureFor(const std::string& name, int w, int h);
+  bool ComposeText(const Visual& v, const engine::Text& text, float px, const std::vector<engine::Vec2>& moved,
+                   TextBlock& block);
+  // `quarterDegrees` non-zero: the picture turned by that many quarter degrees.
+  Picture* PictureFor(const std::string& name, int w, int h, int quarterDegrees = 0);
   Glyph* GlyphFor(Face face, int px, char32_t cp);
   void MakeOutline(Glyph& g, Face face, int px, char32_t cp);
   // How far open a card is (1 flat, 0 edge-on) given its flip animation.
@@ -73,6 +86,8 @@ class SceneRenderer {
   std::unordered_map<std::string, Picture> cache_;
   std::map<std::tuple<int, int, char32_t>, Glyph> glyphs_;
   std::map<const engine::Animator*, FlipTrack> flips_;
+  std::unordered_map<const engine::Text*, TextBlock> texts_;
+  bool software_ = false;  // the software renderer turns pictures slowly: keep turned copies
   std::uint64_t frame_ = 0;
   Stats stats_;
 };
