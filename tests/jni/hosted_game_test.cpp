@@ -36,6 +36,7 @@ struct Journal {
   std::vector<engine::HostMessage> messages;
   std::vector<bool> messageOnMain;
   int updates = 0;
+  bool pressedOnMain = false;
   std::function<void(const engine::HostMessage&)> onMessage;  // runs inside delivery
 };
 
@@ -99,8 +100,8 @@ struct HostedGameTest : ::testing::Test {
     fs::remove_all(dataDir, ec);
   }
 
-  holdem_jni::SceneBuilder Scene() {
-    return [this](engine::World& world, const holdem_jni::StartOptions&) {
+  holdem_jni::HostedScene Scene() {
+    return {[this](engine::World& world, const holdem_jni::StartOptions&) {
       journal.builtOn = std::this_thread::get_id();
       journal.events.push_back("build");
       world.Instantiate(
@@ -110,7 +111,10 @@ struct HostedGameTest : ::testing::Test {
             button.onClick.Add([this] { journal.events.push_back("click"); });
           },
           engine::Vec3{}, "Probe");
-    };
+    }, [this](engine::World& world, std::string_view name) {
+      journal.pressedOnMain = journal.enteredOn == std::this_thread::get_id();
+      return world.Press(name);
+    }};
   }
   Status Start(bool failEnter = false) {
     return game.Start({dataDir, 7}, Scene(), std::make_unique<FakeEmbedder>(journal, failEnter));
@@ -144,12 +148,13 @@ TEST_F(HostedGameTest, FramesFollowTheSecondsAskedForWithoutDrift) {
     EXPECT_EQ(game.Advance(bad), Status::BadArgument) << bad;
 }
 
-TEST_F(HostedGameTest, PressesOnTheMainThreadBetweenFrames) {
+TEST_F(HostedGameTest, PressesThroughTheScenesPressOnTheMainThread) {
   ASSERT_EQ(Start(), Status::Ok);
   game.Advance(0.1);
   bool pressed = false;
   ASSERT_EQ(game.Press("probeButton", pressed), Status::Ok);
   EXPECT_TRUE(pressed);
+  EXPECT_TRUE(journal.pressedOnMain);
   EXPECT_EQ(journal.events.back(), "click");
   ASSERT_EQ(game.Press("Probe/noSuchButton", pressed), Status::Ok);
   EXPECT_FALSE(pressed);
@@ -265,10 +270,10 @@ TEST_F(HostedGameTest, AFailedStartLeavesNothingRunningAndSaysWhy) {
     journal = {};
     fs::create_directories(dataDir.parent_path());
     if (c.dataDirIsAFile) std::ofstream(dataDir) << "x";
-    holdem_jni::SceneBuilder build = Scene();
-    if (c.throwInBuild) build = [](engine::World&, const holdem_jni::StartOptions&) { throw std::runtime_error("no scene"); };
+    holdem_jni::HostedScene scene = Scene();
+    if (c.throwInBuild) scene.build = [](engine::World&, const holdem_jni::StartOptions&) { throw std::runtime_error("no scene"); };
     std::string error;
-    EXPECT_EQ(game.Start({dataDir, std::nullopt}, build, std::make_unique<FakeEmbedder>(journal, c.failEnter), &error),
+    EXPECT_EQ(game.Start({dataDir, std::nullopt}, scene, std::make_unique<FakeEmbedder>(journal, c.failEnter), &error),
               Status::StartFailed);
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_FALSE(game.IsRunning());

@@ -76,4 +76,6 @@ void BuildHostedScene(engine::World& world, const StartOptions&) {
       engine::Vec3{}, "ProbeScene");
 }
 
+bool PressHostedControl(engine::World& world, std::string_view name) { return world.Press(name); }
+
 }  // namespace holdem_jni

@@ -38,12 +38,13 @@ Status HostedGame::Refusal() const {
   return Status::Ok;
 }
 
-Status HostedGame::Start(StartOptions options, SceneBuilder build, std::unique_ptr<Embedder> embedder,
+Status HostedGame::Start(StartOptions options, HostedScene scene, std::unique_ptr<Embedder> embedder,
                          std::string* error) {
   if (OnMainThread()) return Status::OnMainThread;
   std::lock_guard call(callMutex_);
   if (IsRunning()) return Status::AlreadyRunning;
-  if (options.dataDir.empty() || !build || !embedder) return Status::BadArgument;
+  if (options.dataDir.empty() || !scene.build || !embedder) return Status::BadArgument;
+  scene_ = std::move(scene);
 
   previousSink_ = engine::Log::SetSink([this](std::string_view line) { AppendLog(line); });
   {
@@ -56,8 +57,8 @@ Status HostedGame::Start(StartOptions options, SceneBuilder build, std::unique_p
   frames_ = 0;
   embedder_ = std::move(embedder);
   Startup startup;
-  thread_ = std::thread([this, options = std::move(options), build = std::move(build), &startup]() mutable {
-    MainThread(std::move(options), std::move(build), *embedder_, startup);
+  thread_ = std::thread([this, options = std::move(options), &startup]() mutable {
+    MainThread(std::move(options), *embedder_, startup);
   });
   {
     std::unique_lock lock(startup.mutex);
@@ -74,7 +75,7 @@ Status HostedGame::Start(StartOptions options, SceneBuilder build, std::unique_p
   return Status::Ok;
 }
 
-void HostedGame::MainThread(StartOptions options, SceneBuilder build, Embedder& embedder, Startup& startup) {
+void HostedGame::MainThread(StartOptions options, Embedder& embedder, Startup& startup) {
   mainThread_.store(std::this_thread::get_id(), std::memory_order_release);
   std::string error;
   if (!embedder.Enter(error)) {
@@ -90,7 +91,7 @@ void HostedGame::MainThread(StartOptions options, SceneBuilder build, Embedder& 
     world_->SetSettings(std::make_unique<engine::SettingsStore>(options.dataDir / engine::kSettingsFileName));
     if (options.seed) world_->random().Seed(*options.seed);
     world_->SetHostBridge(embedder.Bridge());
-    build(*world_, options);
+    scene_.build(*world_, options);
   } catch (const std::exception& e) {
     error = e.what();
   } catch (...) {
@@ -164,7 +165,7 @@ Status HostedGame::Press(std::string_view name, bool& pressed) {
   if (Status s = Refusal(); s != Status::Ok) return s;
   std::lock_guard call(callMutex_);
   if (!IsRunning()) return Status::NotRunning;
-  RunOnMain([this, name, &pressed] { pressed = world_->Press(name); });
+  RunOnMain([this, name, &pressed] { pressed = scene_.press ? scene_.press(*world_, name) : world_->Press(name); });
   return Status::Ok;
 }
 

@@ -38,7 +38,12 @@ class Embedder {
   virtual void Leave() = 0;
 };
 
-using SceneBuilder = std::function<void(engine::World&, const StartOptions&)>;
+// The scene a hosted game runs, and how a press reaches its controls.
+struct HostedScene {
+  std::function<void(engine::World&, const StartOptions&)> build;
+  // A press by name as a tap would land; empty: World::Press.
+  std::function<bool(engine::World&, std::string_view)> press;
+};
 
 enum class Status {
   Ok,
@@ -69,13 +74,13 @@ class HostedGame {
 
   // Starts the main thread, which enters the embedder, creates the world and builds the
   // scene, and returns once that is done. Nothing has run a frame yet.
-  Status Start(StartOptions options, SceneBuilder build, std::unique_ptr<Embedder> embedder,
+  Status Start(StartOptions options, HostedScene scene, std::unique_ptr<Embedder> embedder,
                std::string* error = nullptr);
   // Runs frames of kFrameTime until `seconds` more of game time have passed; a remainder
   // smaller than a frame is carried to the next call. Each frame first delivers the host
   // messages queued so far, in arrival order.
   Status Advance(double seconds);
-  // Presses a control by name or path between two frames, as a tap would.
+  // Presses a control by name or path between two frames, as the scene's press says.
   Status Press(std::string_view name, bool& pressed);
   // Ends the game: flushes the settings store (the platform saves on quit), destroys the
   // scene, leaves the embedder. Messages not yet delivered are dropped; messages posted
@@ -91,7 +96,7 @@ class HostedGame {
 
  private:
   struct Startup;
-  void MainThread(StartOptions options, SceneBuilder build, Embedder& embedder, Startup& startup);
+  void MainThread(StartOptions options, Embedder& embedder, Startup& startup);
   // Runs the task on the main thread and waits until it is done.
   void RunOnMain(std::function<void()> task);
   void RunFrames(double seconds);
@@ -103,6 +108,7 @@ class HostedGame {
   std::atomic<std::thread::id> mainThread_{};
   std::atomic<bool> running_{false};
   std::unique_ptr<Embedder> embedder_;
+  HostedScene scene_;
 
   std::mutex taskMutex_;
   std::condition_variable taskCv_;

@@ -129,7 +129,7 @@ JNIEXPORT void JNICALL Java_com_corvalen_holdem_HoldemGame_nativeStart(JNIEnv* e
   if (hasSeed) options.seed = static_cast<std::uint64_t>(seed);
   std::string error;
   const Status status = Game().Start(
-      std::move(options), holdem_jni::BuildHostedScene,
+      std::move(options), {holdem_jni::BuildHostedScene, holdem_jni::PressHostedControl},
       std::make_unique<holdem_jni::JniEmbedder>(holdem_jni::g_vm, holdem_jni::ApplicationLoader(env, cls)), &error);
   Check(env, status, error);
 }
