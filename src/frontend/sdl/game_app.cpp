@@ -185,7 +185,7 @@ engine::GameObject* GameApp::FindControl(const std::string& name) const {
   return world_->Find(name);
 }
 
-bool GameApp::Tap(const std::string& control, std::string& error) {
+bool GameApp::CanTap(const std::string& control, std::string& error) {
   engine::GameObject* o = FindControl(control);
   if (!o) {
     error = "no control named \"" + control + "\" in the scene";
@@ -196,23 +196,30 @@ bool GameApp::Tap(const std::string& control, std::string& error) {
     return false;
   }
   const engine::Vec2 size = ControlSize(*o);
+  if (size.x == 0 && size.y == 0) return true;  // nothing drawn to aim at: pressed directly
+  const PointerHit hit = HitTest(*world_, Place(*o, size).centre);
+  if (hit.target != o && hit.receiver != o) {
+    error = hit.target ? "control \"" + control + "\" is covered by \"" + hit.target->name() + "\" where it is drawn"
+                       : "control \"" + control + "\" takes no input where it is drawn";
+    return false;
+  }
+  auto* button = o->GetComponent<engine::Button>();
+  if (!hit.interactable || (button && !button->IsInteractable())) {
+    error = "control \"" + control + "\" is not interactable now";
+    return false;
+  }
+  return true;
+}
+
+bool GameApp::Tap(const std::string& control, std::string& error) {
+  if (!CanTap(control, error)) return false;
+  engine::GameObject* o = FindControl(control);
+  const engine::Vec2 size = ControlSize(*o);
   if (size.x == 0 && size.y == 0) {
-    // Nothing drawn to aim at: press it as the engine's Press does.
     world_->Press(control);
     return true;
   }
   const engine::Vec2 at = Place(*o, size).centre;
-  const PointerHit hit = HitTest(*world_, at);
-  if (hit.target != o && hit.receiver != o) {
-    error = "control \"" + control + "\" is covered by \"" + (hit.target ? hit.target->name() : std::string("nothing")) +
-            "\" where it is drawn";
-    if (!hit.target) error = "control \"" + control + "\" takes no input where it is drawn";
-    return false;
-  }
-  if (!hit.interactable) {
-    error = "control \"" + control + "\" is not interactable now";
-    return false;
-  }
   pointer_.Down(*world_, at);
   pointer_.Up(*world_, at);
   return true;
@@ -237,6 +244,13 @@ bool GameApp::DragTo(const std::string& control, float fraction, std::string& er
   return true;
 }
 
+void GameApp::ScriptFrame() {
+  Frame(kScriptFrame);
+  if (!window_) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
 int GameApp::RunScript(const Script& script) {
   int failures = 0;
   auto report = [&](const ScriptCommand& c, const std::string& what) {
@@ -255,13 +269,16 @@ int GameApp::RunScript(const Script& script) {
         break;
       case ScriptCommand::Wait: {
         const long frames = std::lround(c.value / kScriptFrame);
-        for (long i = 0; i < frames && !quit_; ++i) {
-          Frame(kScriptFrame);
-          if (window_) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) HandleEvent(e);
-          }
-        }
+        for (long i = 0; i < frames && !quit_; ++i) ScriptFrame();
+        break;
+      }
+      case ScriptCommand::WaitFor: {
+        const long limit = std::lround(c.value / kScriptFrame);
+        long i = 0;
+        for (; i <= limit && !quit_ && !CanTap(c.name, error); ++i) ScriptFrame();
+        char secs[32];
+        std::snprintf(secs, sizeof secs, "%g", c.value);
+        if (i > limit) report(c, "waitfor " + c.name + ": not ready after " + secs + " s: " + error);
         break;
       }
       case ScriptCommand::Shot:

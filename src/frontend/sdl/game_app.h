@@ -63,6 +63,8 @@ class GameApp {
   // Taps a control where it is drawn, as a finger would.
   bool Tap(const std::string& control, std::string& error);
   bool DragTo(const std::string& control, float fraction, std::string& error);
+  // Whether a tap on the control would reach it now; says why not.
+  bool CanTap(const std::string& control, std::string& why);
 
   engine::World& world() { return *world_; }
   Viewport& viewport() { return viewport_; }
@@ -72,6 +74,7 @@ class GameApp {
 
  private:
   void RunWindow();
+  void ScriptFrame();  // one fixed frame of a script; a window still takes its events
   void HandleEvent(const SDL_Event& e);
   engine::Vec2 WindowToWorld(float x, float y) const;
   engine::GameObject* FindControl(const std::string& name) const;

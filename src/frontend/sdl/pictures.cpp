@@ -277,17 +277,20 @@ PictureSpec ClassifySprite(const std::string& name) {
   if (Has(n, "plus") || Has(n, "increase") || flat == "add" || flat == "inc") return is(PictureKind::Plus);
   if (Has(n, "minus") || Has(n, "decrease") || flat == "dec" || flat == "sub") return is(PictureKind::Minus);
   if (Has(n, "loading") || Has(n, "spinner") || Has(n, "circle")) return is(PictureKind::Spinner);
-  if (Has(n, "info")) return is(PictureKind::Info);
-  if (Has(n, "bubble") || Has(n, "balloon") || Has(n, "speech")) return is(PictureKind::Bubble);
+  if (Has(n, "bubble") || Has(n, "balloon") || Has(n, "speech") || Has(n, "tooltip")) return is(PictureKind::Bubble);
+  if (Has(n, "hand") || Has(n, "pointer") || Has(n, "finger")) return is(PictureKind::Pointer);
+  if (Has(n, "slot") || Has(n, "placeholder")) return is(PictureKind::CardSlot);
   if (Has(n, "felt") || Has(n, "table")) return is(PictureKind::Felt);
+  if (Has(n, "panel") || Has(n, "popup") || Has(n, "dialog") || Has(n, "window") || Has(n, "plate") ||
+      Has(n, "card"))
+    return is(PictureKind::Panel);
+  if (Has(n, "info")) return is(PictureKind::Info);
   if (Has(n, "highlight") || Has(n, "glow") || Has(n, "outline") || Has(n, "selected") || Has(n, "frame"))
     return is(PictureKind::Highlight);
   if (Has(n, "marquee") || Has(n, "banner") || Has(n, "ribbon")) return is(PictureKind::Banner);
   if (Has(n, "handle") || Has(n, "knob") || Has(n, "thumb")) return is(PictureKind::SliderHandle);
   if (Has(n, "slider") || Has(n, "track") || Has(n, "gauge") || Has(n, "progress") || Has(n, "bar"))
     return is(PictureKind::SliderTrack);
-  if (Has(n, "panel") || Has(n, "popup") || Has(n, "dialog") || Has(n, "window") || Has(n, "card"))
-    return is(PictureKind::Panel);
   for (const char* w : {"background", "bg", "dim", "mask", "overlay", "white", "black", "pixel", "square", "rect",
                         "solid", "fill", "blank"})
     if (Has(n, w)) return is(PictureKind::Solid);
@@ -645,6 +648,29 @@ void PictureFactory::Icon(Canvas& c, const PictureSpec& s) {
         return d;
       }, Color::White());
       break;
+    case PictureKind::CardSlot: {
+      const float rr = std::min(w, h) * 0.1f, line = std::max(1.0f, S / 40);
+      c.Fill([&](float x, float y) { return RoundRectDistance(x, y, cx, cy, w / 2 - line, h / 2 - line, rr); },
+             Color{0, 0, 0, 0.12f});
+      c.Fill([&](float x, float y) {
+        return std::abs(RoundRectDistance(x, y, cx, cy, w / 2 - line, h / 2 - line, rr)) - line * 0.6f;
+      }, Color{1, 1, 1, 0.22f});
+      break;
+    }
+    case PictureKind::Pointer: {
+      // A pointing hand from the font when it has one, else an arrow; both point left.
+      SurfacePtr hand = fonts_.RenderLine("\u261A", static_cast<int>(S * 0.8f), Rgb(255, 214, 80), false,
+                                          std::max(1.0f, S / 30));
+      if (hand && fonts_.HasLatin()) {
+        c.Draw(hand.get(), cx, cy, w, h);
+      } else {
+        c.Fill([&](float x, float y) {
+          return std::min(TriangleDistance(x, y, {cx - R, cy}, {cx, cy - R * 0.7f}, {cx, cy + R * 0.7f}),
+                          RoundRectDistance(x, y, cx + R * 0.45f, cy, R * 0.5f, R * 0.28f, R * 0.08f));
+        }, Rgb(255, 214, 80));
+      }
+      break;
+    }
     case PictureKind::Spinner:
       c.Fill([&](float x, float y) { return std::abs(CircleDistance(x, y, cx, cy, R * 0.8f)) - R * 0.13f; }, [&](float x, float y) {
         const float a = (std::atan2(y - cy, x - cx) + kPi) / (2 * kPi);
@@ -656,11 +682,15 @@ void PictureFactory::Icon(Canvas& c, const PictureSpec& s) {
       Label(c, "i", cx, cy, R, R * 1.2f, Color::White(), true);
       break;
     case PictureKind::Bubble: {
-      const float bh = h * 0.82f;
-      c.Fill([&](float x, float y) {
-        return std::min(RoundRectDistance(x, y, cx, bh / 2, w / 2 - 1, bh / 2 - 1, std::min(w, bh) * 0.3f),
-                        TriangleDistance(x, y, {w * 0.2f, bh - 2}, {w * 0.36f, bh - 2}, {w * 0.16f, h - 1}));
-      }, Color{1, 1, 1, 0.96f});
+      // A dark tooltip with a tail, so the game's white text reads on it.
+      const float bh = h * 0.84f, rr = std::min(w, bh) * 0.25f;
+      auto shape = [&](float x, float y) {
+        return std::min(RoundRectDistance(x, y, cx, bh / 2, w / 2 - 1, bh / 2 - 1, rr),
+                        TriangleDistance(x, y, {w * 0.14f, bh - 2}, {w * 0.3f, bh - 2}, {w * 0.1f, h - 1}));
+      };
+      c.Fill(shape, Rgb(22, 34, 52, 0.94f));
+      c.Fill([&](float x, float y) { return std::abs(shape(x, y) + 1) - std::max(0.6f, S / 70); },
+             Mix(kGold, Color::White(), 0.3f));
       break;
     }
     case PictureKind::Panel: {

@@ -13,7 +13,7 @@ enum class Language { English, Japanese };
 enum class PictureKind {
   CardFace, CardBack, Chip, Button, Avatar, ChipIcon, GemIcon, TicketIcon, SoundOn, SoundOff, VideoIcon,
   Lock, Tick, Cross, ArrowLeft, ArrowRight, Plus, Minus, Spinner, Info, Bubble, Panel, Felt, Solid,
-  Highlight, Banner, SliderTrack, SliderHandle, Placeholder,
+  Highlight, Banner, SliderTrack, SliderHandle, CardSlot, Pointer, Placeholder,
 };
 
 struct PictureSpec {

@@ -64,6 +64,18 @@ Script ParseScript(std::istream& in) {
       }
       c.kind = ScriptCommand::Wait;
       c.value = s;
+    } else if (verb == "waitfor") {
+      const auto sp = rest.find_last_of(" \t");
+      double limit = 10;
+      std::string name = rest;
+      if (sp != std::string::npos && ParseNumber(rest.substr(sp + 1), limit)) name = Trim(rest.substr(0, sp));
+      if (name.empty() || limit < 0 || limit > 3600) {
+        fail("waitfor needs a control name and at most a number of seconds");
+        continue;
+      }
+      c.kind = ScriptCommand::WaitFor;
+      c.name = name;
+      c.value = limit;
     } else if (verb == "shot") {
       if (rest.empty()) {
         fail("shot needs a file name");
@@ -83,7 +95,7 @@ Script ParseScript(std::istream& in) {
     } else if (verb == "quit") {
       c.kind = ScriptCommand::Quit;
     } else {
-      fail("unknown command \"" + verb + "\" (press, drag, wait, shot, message, quit)");
+      fail("unknown command \"" + verb + "\" (press, drag, wait, waitfor, shot, message, quit)");
       continue;
     }
     script.commands.push_back(std::move(c));

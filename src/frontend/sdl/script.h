@@ -9,12 +9,13 @@ namespace frontend {
 //   press <control>            tap the named control where it is drawn
 //   drag <control> <0..1>      drag along a slider to a fraction of its width
 //   wait <seconds>             run the game for that long in frames of 1/60 s
+//   waitfor <control> [max]    run until the control takes a tap (at most max seconds, 10 by default)
 //   shot <file.png>            save what the screen shows
 //   message <method> [text]    the host sends a message to the game
 //   quit                       stop
 // Blank lines and lines starting with # are skipped.
 struct ScriptCommand {
-  enum Kind { Press, Drag, Wait, Shot, Message, Quit } kind = Quit;
+  enum Kind { Press, Drag, Wait, WaitFor, Shot, Message, Quit } kind = Quit;
   int line = 0;
   std::string name;      // control, file or method
   std::string argument;  // message text

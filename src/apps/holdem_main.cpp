@@ -1,0 +1,90 @@
+// The desktop game: the whole scene in an SDL window, or offscreen with a script.
+#include <CLI/CLI.hpp>
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "frontend/sdl/game_app.h"
+#include "scene/game_scene.h"
+
+namespace {
+
+constexpr const char* kVersion = "0.1.0";
+
+// JP for a Japanese system locale, US otherwise.
+std::string CountryFromLocale() {
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    std::string first = locales[0].language ? locales[0].language : "";
+    SDL_free(locales);
+    if (!first.empty()) return first.rfind("ja", 0) == 0 ? "JP" : "US";
+  }
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(var); v && *v) return std::string(v).rfind("ja", 0) == 0 ? "JP" : "US";
+  return "US";
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+  const auto x = s.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  char* end = nullptr;
+  const long pw = std::strtol(s.c_str(), &end, 10);
+  if (end != s.c_str() + x) return false;
+  const long ph = std::strtol(s.c_str() + x + 1, &end, 10);
+  if (*end || pw < 1 || ph < 1 || pw > 16384 || ph > 16384) return false;
+  w = static_cast<int>(pw);
+  h = static_cast<int>(ph);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
+  CLI::App cli{"Texas Hold'em: heads-up against the bank"};
+  std::string dataDir, country, size = "540x960", script;
+  std::optional<std::uint64_t> seed;
+  bool offscreen = false;
+  int benchFrames = 0;
+  cli.add_option("--data-dir", dataDir, "Folder of the settings file (default: the user's data folder)");
+  cli.add_option("--country", country, "Country the host reports: JP (Japanese) or US (English); default from the system locale")
+      ->check(CLI::IsMember({"JP", "US"}, CLI::ignore_case));
+  cli.add_option("--seed", seed, "Seed of the deck and the bank's decisions, for repeatable games");
+  cli.add_option("--size", size, "Window or picture size, WIDTHxHEIGHT (default 540x960)");
+  cli.add_flag("--offscreen", offscreen, "No window: draw into memory with the software renderer (for --script)");
+  cli.add_option("--script", script, "Play a script: press <control>, drag <control> <0..1>, wait <seconds>, "
+                                     "shot <file.png>, message <method> <text>, quit")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--bench-frames", benchFrames, "Measure at least N frames and print start-up time, frame CPU time "
+                                                "and peak memory")
+      ->check(CLI::NonNegativeNumber);
+  cli.set_version_flag("--version", std::string("holdem ") + kVersion);
+  CLI11_PARSE(cli, argc, argv);
+
+  frontend::AppOptions options;
+  if (!ParseSize(size, options.width, options.height)) {
+    std::fprintf(stderr, "--size: expected WIDTHxHEIGHT, e.g. 540x960, not \"%s\"\n", size.c_str());
+    return 2;
+  }
+  for (char& c : country) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (country.empty()) country = CountryFromLocale();
+  options.started = started;
+  options.offscreen = offscreen;
+  options.dataDir = dataDir;
+  options.scriptPath = script;
+  options.benchFrames = benchFrames;
+  options.language = country == "JP" ? frontend::Language::Japanese : frontend::Language::English;
+  if (offscreen && script.empty() && benchFrames == 0) {
+    std::fprintf(stderr, "--offscreen shows nothing by itself: give it a --script (or --bench-frames)\n");
+    return 2;
+  }
+
+  scene::GameOptions game;
+  game.seed = seed;
+  game.country = country;
+  frontend::GameApp app(options);
+  return app.Run([&](engine::World& world) { scene::BuildGameScene(world, game); });
+}
