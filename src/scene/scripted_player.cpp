@@ -7,6 +7,7 @@
 #include "table/bank.h"
 #include "table/player.h"
 #include "table/table_manager.h"
+#include "localization/localization.h"
 #include "ui/popup_manager.h"
 
 namespace scene {
@@ -147,7 +148,15 @@ std::string ScriptedPlayer::AnswerPopup() {
     if (options_.buyInAgain && CanTap(world_, "btBuyIn")) return Press("btBuyIn");
     return Press("btLeave");
   }
-  if (kind == "AlertPopup") return Press("alertButton");
+  if (kind == "AlertPopup") {
+    if (options_.stayAtTable) {
+      const engine::GameObject* body = popups->popupOpened->Find("txBody");
+      const auto* text = body ? body->GetComponent<engine::Text>() : nullptr;
+      if (text && text->text == Localization::LocalizedString(Enums::StringMapping::LeaveTable))
+        return Press("alertCloseButton");
+    }
+    return Press("alertButton");
+  }
   if (kind == "InfoPopup") return Press("infoButton");
   if (kind == "InGameBuyInPopup") return Press("inGameBuyInButton");
   if (kind == "MissionPopup") return Press("missionCloseButton");

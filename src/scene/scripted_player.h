@@ -65,6 +65,7 @@ class ScriptedPlayer {
     bool freeMode = false;
     bool buyInAgain = true;     // take the buy-in popup's offer when the wallet covers it
     bool peek = false;          // press the peek offer before closing the panel
+    bool stayAtTable = false;   // answer the leave question with its close cross
     std::uint64_t seed = 1;
   };
 

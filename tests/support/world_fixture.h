@@ -1,0 +1,228 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "economy/chip_manager.h"
+#include "economy/gem_manager.h"
+#include "economy/keys.h"
+#include "economy/life_manager.h"
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "engine/widgets.h"
+#include "engine/world.h"
+#include "host/signals.h"
+#include "rules/card_manager.h"
+#include "scene/game_scene.h"
+#include "scene/scripted_player.h"
+#include "support/recording_host_bridge.h"
+#include "table/bank.h"
+#include "table/game_play_manager.h"
+#include "table/game_result_panel.h"
+#include "table/player.h"
+#include "table/table_manager.h"
+#include "ui/popup_manager.h"
+#include "ui/shell_links.h"
+
+namespace table_support {
+
+using namespace CorvalenGame::TexasHoldEm;
+
+// The whole game scene in a world with a virtual clock, a seeded deck and a captured log.
+// Stand-alone by default (the emulator plays the host, host calls become log lines);
+// embedded, the calls land in a recording bridge and the test answers for the host.
+struct GameWorld {
+  struct Options {
+    bool standAlone = true;
+    std::uint64_t seed = 7;
+    std::string country = "US";
+    int walletChips = -1;      // stored "NUMCHIP" before launch; -1: first launch (1000)
+    bool firstOpen = false;    // a player who has never finished a hand (the guide deck)
+    bool noIrrationalBank = true;  // the bank's weak hands never turn irrational
+    bool rewardedVideo = false;
+    bool doubleReward = false;
+    int gems = 512;
+    int tickets = 20;
+  };
+
+  static constexpr double kFrame = 1.0 / 60;
+
+  engine::LogCapture log;
+  host_support::RecordingHostBridge bridge;
+  engine::World world;
+  GamePlayManager* game = nullptr;
+  GameResultPanel* panel = nullptr;
+  Player* player = nullptr;
+  Bank* bank = nullptr;
+  Options options;
+
+  GameWorld() : GameWorld(Options{}) {}
+  explicit GameWorld(Options o) : options(o) {
+    engine::Log::SetQuiet(true);
+    CorvalenGame::Core::ShellLinks::Reset();
+    world.clock().UseVirtualTime(engine::DateTime{2026, 5, 1, 12, 0, 0});
+    if (!o.standAlone) world.SetHostBridge(&bridge);
+    auto& store = world.settings();
+    if (o.walletChips >= 0) store.SetInt(Keys::INT_NUM_CHIP, o.walletChips);
+    if (!o.firstOpen) store.SetInt(Keys::INT_FIRST_OPEN_USER, Keys::NOT_FIRST_OPEN_USER);
+    scene::GameOptions go;
+    go.seed = o.seed;
+    go.country = o.country;
+    go.standAlone = o.standAlone;
+    go.emulatorHasRewardedVideo = o.rewardedVideo;
+    go.emulatorDoubleReward = o.doubleReward;
+    go.emulatorGems = o.gems;
+    go.emulatorTickets = o.tickets;
+    scene::BuildGameScene(world, go);
+    game = Get<GamePlayManager>("GamePlayManager");
+    panel = Get<GameResultPanel>("gameResultPanel");
+    player = game->player;
+    bank = game->bank;
+    if (o.noIrrationalBank) TableManager::Instance->irrationalPercentages.assign(4, 0);
+    Step();  // start-up: every Start, the host's launch messages
+    if (!o.standAlone) AnswerLaunch();
+  }
+  ~GameWorld() { CorvalenGame::Core::ShellLinks::Reset(); }
+
+  template <typename T>
+  T* Get(std::string_view name) const {
+    engine::GameObject* o = world.Find(name);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+
+  // --- time ---
+  void Step() { world.Step(kFrame); }
+  void Run(double seconds) {
+    const double end = world.clock().Time() + seconds - 1e-9;
+    while (world.clock().Time() < end) Step();
+  }
+  // Steps until pred holds; false when maxSeconds pass first.
+  bool RunUntil(const std::function<bool()>& pred, double maxSeconds = 60) {
+    const double end = world.clock().Time() + maxSeconds;
+    while (!pred()) {
+      if (world.clock().Time() >= end) return false;
+      Step();
+    }
+    return true;
+  }
+  double Now() { return world.clock().Time(); }
+
+  // --- input ---
+  bool Press(std::string_view name) { return world.Press(name); }  // raw, like a scripted call
+  bool Tap(std::string_view name) { return scene::Tap(world, name); }  // as a finger would
+  bool CanTap(std::string_view name) { return scene::CanTap(world, name); }
+  bool PlayersTurn() { return CanTap("callOrCheckButton"); }
+  bool WaitForPlayersTurn(double maxSeconds = 30) {
+    return RunUntil([&] { return PlayersTurn(); }, maxSeconds);
+  }
+  // Taps once the control can take it.
+  bool TapWhenReady(std::string_view name, double maxSeconds = 30) {
+    return RunUntil([&] { return CanTap(name); }, maxSeconds) && Tap(name);
+  }
+
+  // --- the deck: the next deal takes these codes in deal order (player, bank, player,
+  // bank, then the five board cards), then the rest of a fresh deck ---
+  void StackNextDeck(std::vector<std::string> codes) {
+    CardManager* deck = CardManager::instance;
+    for (const std::string& c : deck->originalCards)
+      if (std::find(codes.begin(), codes.end(), c) == codes.end()) codes.push_back(c);
+    deck->playerGuideCards = std::make_shared<CardManager::CodeList>(std::move(codes));
+    deck->UsePlayerGuideCards();
+  }
+
+  // --- reading ---
+  std::string Text(std::string_view name) const {
+    auto* t = Get<engine::Text>(name);
+    return t ? t->text : std::string("<no text " + std::string(name) + ">");
+  }
+  int Wallet() const { return ChipManager::Instance->GetNumChip(); }
+  int PlayerStack() const { return player->carriedChipAmount; }
+  int BankStack() const { return bank->carriedChipAmount; }
+  int Pot() const { return game->playerBetAmount + game->bankBetAmount; }
+  bool PopupOpen(std::string_view kind = {}) const {
+    auto* popups = PopupManager::Instance;
+    if (!popups || !popups->popupOpened) return false;
+    return kind.empty() || popups->popupOpened->name() == kind;
+  }
+  std::size_t LogCount(std::string_view line) const { return log.Count(line); }
+  bool Logged(std::string_view line) const { return log.Contains(line); }
+  std::size_t ResultCount() const {
+    std::size_t n = 0;
+    for (const auto& l : log.Lines())
+      if (l.rfind("FirebaseEvent: game_result_", 0) == 0) ++n;
+    return n;
+  }
+
+  // --- host ---
+  void Host(const std::string& method, const std::string& argument = "") {
+    world.inbox().Post({"VeltoFunctionCaller", method, argument});
+  }
+  // The launch messages a host sends (embedded mode).
+  void AnswerLaunch() {
+    Host("setGems", std::to_string(options.gems));
+    Host("updateGemUI");
+    Host("setMaxHp", "20");
+    Host("setRefillPeriod", "180");
+    Host("hpNumSync", std::to_string(options.tickets));
+    Host("hpTimeSync", "-1");
+    Host("setAdInterval", "20");
+    Host("setCountry", options.country);
+    Step();
+  }
+
+  // --- playing ---
+  // Opens a table from the lobby with Play and waits for the player's first turn.
+  bool OpenTable() {
+    if (!TapWhenReady("playButton")) return false;
+    return WaitForPlayersTurn();
+  }
+};
+
+// Chips on the table and in the wallet, checked every frame: they change only by the
+// bank's buy-ins (at a table's opening and when it buys in again), the wallet's
+// recoveries, the first mission's reward, and leaving, which takes the bank's stack and
+// the unfinished pot off the table.
+struct ChipLedger {
+  GameWorld& w;
+  long long total = 0;
+  bool open = false;
+  int bankStack = 0, pot = 0;
+  std::string failure;
+
+  explicit ChipLedger(GameWorld& world) : w(world) { Snapshot(); }
+  long long Total() const {
+    long long t = w.Wallet();
+    if (w.game->IsTableOpen()) t += w.PlayerStack() + w.BankStack() + w.Pot();
+    return t;
+  }
+  void Snapshot() {
+    total = Total();
+    open = w.game->IsTableOpen();
+    bankStack = w.BankStack();
+    pot = w.Pot();
+  }
+  void Check() {
+    const long long now = Total();
+    const bool isOpen = w.game->IsTableOpen();
+    const int buyIn = CorvalenGame::TexasHoldEm::TableManager::Instance->BuyInAmount;
+    long long delta = now - total;
+    if (open && !isOpen) delta += bankStack + pot;  // the table closed
+    const int rebuys = (isOpen && w.BankStack() - bankStack >= buyIn && w.Pot() >= pot) ? 1 : 0;
+    bool explained = false;
+    for (int opened : {0, 1})
+      for (int rebuy : {0, rebuys})
+        for (int recoveries : {0, 1, 2})
+          for (int missionReward : {0, 1})
+            if (delta == static_cast<long long>(buyIn) * (opened + rebuy) + 500LL * recoveries + 1000LL * missionReward)
+              explained = true;
+    if (!explained && failure.empty())
+      failure = "chips changed by " + std::to_string(delta) + " at t=" + std::to_string(w.Now());
+    if (w.Wallet() < 0 || w.PlayerStack() < 0 || w.BankStack() < 0 || w.game->playerBetAmount < 0 ||
+        w.game->bankBetAmount < 0)
+      if (failure.empty()) failure = "a negative amount at t=" + std::to_string(w.Now());
+    Snapshot();
+  }
+};
+
+}  // namespace table_support

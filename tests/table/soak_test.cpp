@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "support/world_fixture.h"
+
+using table_support::GameWorld;
+using CorvalenGame::TexasHoldEm::GamePlayManager;
+
+namespace {
+
+// Every control of the scene that a finger could hit, found afresh (popups come and go).
+void CollectControls(const engine::GameObject& o, std::vector<std::string>& out) {
+  for (const auto& c : o.Components())
+    if (dynamic_cast<const engine::Button*>(c.get())) {
+      out.push_back(o.name());
+      break;
+    }
+  for (std::size_t i = 0; i < o.childCount(); ++i) CollectControls(*o.GetChild(i), out);
+}
+
+}  // namespace
+
+// A player who presses anything at any moment, mixed with one who plays on: the game
+// never breaks. Every dealt hand ends with one result (or is abandoned by leaving), chips
+// are conserved, and nothing stalls outside the waits that ask the player for input.
+TEST(BadInput, RandomPressesOverManyHands) {
+  GameWorld::Options o;
+  o.noIrrationalBank = false;
+  o.seed = 20261223;
+  GameWorld w(o);
+  scene::ScriptedPlayer::Options po;
+  po.seed = 99;
+  po.stayAtTable = true;
+  scene::ScriptedPlayer player(w.world, scene::strategies::Mixed(5, 2, 1, 2), po);
+  engine::Random dice(4242);
+  table_support::ChipLedger ledger(w);
+
+  int deals = 0, results = 0, abandoned = 0;
+  bool handOpen = false;
+  double lastChange = w.Now();
+  auto fingerprint = [&] {
+    return std::to_string(static_cast<int>(w.game->state)) + "/" + std::to_string(w.Pot()) + "/" +
+           std::to_string(w.PlayerStack()) + "/" + std::to_string(w.BankStack()) + "/" + std::to_string(w.Wallet()) +
+           "/" + std::to_string(w.PopupOpen()) + "/" + std::to_string(w.panel->IsShowingResult()) + "/" +
+           std::to_string(w.game->IsTableOpen());
+  };
+  std::string last = fingerprint();
+  std::vector<std::string> controls;
+  std::string stall;
+
+  const int kHands = 200;
+  while (deals < kHands && w.Now() < 400000) {
+    const int r = dice.Range(0, 100);
+    if (r < 3) {
+      controls.clear();
+      for (auto* root : w.world.Roots()) CollectControls(*root, controls);
+      const std::string& name = controls[static_cast<std::size_t>(dice.Range(0, static_cast<int>(controls.size())))];
+      w.Tap(name);
+      if (dice.Range(0, 4) == 0) w.Tap(name);  // a double tap
+    } else if (r < 4) {
+      if (auto* bar = w.Get<engine::Scrollbar>("raiseBar"); bar && w.CanTap("raiseBar")) bar->SetValue(dice.Value());
+    } else if (r < 40) {
+      // Out of tickets: the player sits at a free table instead.
+      player.options().freeMode = LifeManager::Instance->HpCount() <= 0 || dice.Range(0, 10) == 0;
+      player.Act();
+    }
+    w.Step();
+    ledger.Check();
+
+    for (const std::string& l : w.log.TakeNew()) {
+      if (l == "DealInitialCard") {
+        if (handOpen) ++abandoned;
+        handOpen = true;
+        ++deals;
+      } else if (l.rfind("FirebaseEvent: game_result_", 0) == 0) {
+        EXPECT_TRUE(handOpen) << "a result without a hand at t=" << w.Now();
+        handOpen = false;
+        ++results;
+      }
+    }
+    if (!w.game->IsTableOpen() && handOpen) {
+      handOpen = false;  // left mid-hand
+      ++abandoned;
+    }
+    const std::string now = fingerprint();
+    if (now != last) {
+      last = now;
+      lastChange = w.Now();
+    }
+    const bool waitingForPlayer = w.PopupOpen() || w.PlayersTurn() || w.CanTap("closeResultButton") ||
+                                  !w.game->IsTableOpen() || w.CanTap("raiseButton") || w.CanTap("foldButton");
+    if (!waitingForPlayer && w.Now() - lastChange > 30 && stall.empty())
+      stall = "stalled at t=" + std::to_string(w.Now()) + " state " + now;
+  }
+  EXPECT_EQ(ledger.failure, "");
+  EXPECT_EQ(stall, "");
+  EXPECT_GE(deals, kHands);
+  EXPECT_EQ(results + abandoned + (handOpen ? 1 : 0), deals);
+  RecordProperty("abandoned", abandoned);
+  std::cout << "deals " << deals << " results " << results << " abandoned " << abandoned << " virtual s " << w.Now()
+            << "\n";
+}
