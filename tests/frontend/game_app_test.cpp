@@ -30,12 +30,13 @@ TEST(ScriptTest, ReadsEveryCommandAndNamesTheLinesItCannotRead) {
       "message setGem 120\n"
       "message gameResume\n"
       "drag raiseSlider 0.5\n"
+      "waitfor callOrCheckButton 4\n"
       "quit\n"
       "wait soon\n"
       "jump high\n"
       "press\n"
       "drag raiseSlider 2\n");
-  ASSERT_EQ(script.commands.size(), 7u);
+  ASSERT_EQ(script.commands.size(), 8u);
   EXPECT_EQ(script.commands[0].kind, frontend::ScriptCommand::Press);
   EXPECT_EQ(script.commands[0].name, "playButton");
   EXPECT_EQ(script.commands[0].line, 2);
@@ -45,10 +46,12 @@ TEST(ScriptTest, ReadsEveryCommandAndNamesTheLinesItCannotRead) {
   EXPECT_EQ(script.commands[3].argument, "120");
   EXPECT_EQ(script.commands[4].argument, "");
   EXPECT_DOUBLE_EQ(script.commands[5].value, 0.5);
-  EXPECT_EQ(script.commands[6].kind, frontend::ScriptCommand::Quit);
+  EXPECT_EQ(script.commands[6].name, "callOrCheckButton");
+  EXPECT_DOUBLE_EQ(script.commands[6].value, 4);
+  EXPECT_EQ(script.commands[7].kind, frontend::ScriptCommand::Quit);
   ASSERT_EQ(script.errors.size(), 4u);
-  EXPECT_EQ(script.errors[0], "line 10: wait needs a number of seconds: wait soon");
-  EXPECT_EQ(script.errors[1], "line 11: unknown command \"jump\" (press, drag, wait, shot, message, quit): jump high");
+  EXPECT_EQ(script.errors[0], "line 11: wait needs a number of seconds: wait soon");
+  EXPECT_EQ(script.errors[1], "line 12: unknown command \"jump\" (press, drag, wait, waitfor, shot, message, quit): jump high");
 }
 
 // The offscreen game on a scene of two controls, one half covered by a popup.

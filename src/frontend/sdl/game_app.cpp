@@ -281,9 +281,12 @@ int GameApp::RunScript(const Script& script) {
         if (i > limit) report(c, "waitfor " + c.name + ": not ready after " + secs + " s: " + error);
         break;
       }
-      case ScriptCommand::Shot:
-        if (!SaveScreenshot(c.name, error)) report(c, "shot " + c.name + ": " + error);
+      case ScriptCommand::Shot: {
+        std::filesystem::path file(c.name);
+        if (file.is_relative() && !options_.shotDir.empty()) file = std::filesystem::path(options_.shotDir) / file;
+        if (!SaveScreenshot(file.string(), error)) report(c, "shot " + c.name + ": " + error);
         break;
+      }
       case ScriptCommand::Message:
         world_->inbox().Post({options_.hostObject, c.name, c.argument});
         break;

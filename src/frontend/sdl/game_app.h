@@ -31,6 +31,8 @@ struct AppOptions {
   // In-memory settings only (tests).
   bool memorySettings = false;
   std::string scriptPath;
+  // Folder that relative `shot` file names are written under (empty: the working folder).
+  std::string shotDir;
   // Object name that `message` lines address.
   std::string hostObject = "VeltoFunctionCaller";
   // Measure at least this many frames and print the numbers at the end.

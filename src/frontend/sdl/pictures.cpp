@@ -278,6 +278,7 @@ PictureSpec ClassifySprite(const std::string& name) {
   if (Has(n, "minus") || Has(n, "decrease") || flat == "dec" || flat == "sub") return is(PictureKind::Minus);
   if (Has(n, "loading") || Has(n, "spinner") || Has(n, "circle")) return is(PictureKind::Spinner);
   if (Has(n, "bubble") || Has(n, "balloon") || Has(n, "speech") || Has(n, "tooltip")) return is(PictureKind::Bubble);
+  if (Has(n, "handle") || Has(n, "knob") || Has(n, "thumb")) return is(PictureKind::SliderHandle);
   if (Has(n, "hand") || Has(n, "pointer") || Has(n, "finger")) return is(PictureKind::Pointer);
   if (Has(n, "slot") || Has(n, "placeholder")) return is(PictureKind::CardSlot);
   if (Has(n, "felt") || Has(n, "table")) return is(PictureKind::Felt);
@@ -288,7 +289,6 @@ PictureSpec ClassifySprite(const std::string& name) {
   if (Has(n, "highlight") || Has(n, "glow") || Has(n, "outline") || Has(n, "selected") || Has(n, "frame"))
     return is(PictureKind::Highlight);
   if (Has(n, "marquee") || Has(n, "banner") || Has(n, "ribbon")) return is(PictureKind::Banner);
-  if (Has(n, "handle") || Has(n, "knob") || Has(n, "thumb")) return is(PictureKind::SliderHandle);
   if (Has(n, "slider") || Has(n, "track") || Has(n, "gauge") || Has(n, "progress") || Has(n, "bar"))
     return is(PictureKind::SliderTrack);
   for (const char* w : {"background", "bg", "dim", "mask", "overlay", "white", "black", "pixel", "square", "rect",
@@ -312,8 +312,9 @@ std::string ButtonLabel(const PictureSpec& spec, Language language) {
   return SplitWords(spec.base);
 }
 
-SurfacePtr PictureFactory::Paint(const std::string& name, int width, int height) {
-  const PictureSpec spec = ClassifySprite(name);
+SurfacePtr PictureFactory::Paint(const std::string& name, int width, int height, bool withLabel) {
+  PictureSpec spec = ClassifySprite(name);
+  spec.withLabel = withLabel;
   if (spec.kind == PictureKind::Placeholder && warned_.insert(name).second)
     engine::Log::Write("No picture is drawn for sprite \"" + name + "\"; a placeholder stands in");
   return Paint(spec, width, height);
@@ -450,6 +451,7 @@ void PictureFactory::Button(Canvas& c, const PictureSpec& s) {
          [&](float, float y) { return Mix(Lighter(base, 0.3f), Darker(base, 0.15f), y / h); });
   c.Fill([&](float x, float y) { return RoundRectDistance(x, y, w / 2, h * 0.3f, w / 2 - border * 2.5f, h * 0.17f, r * 0.6f); },
          Color{1, 1, 1, 0.16f});
+  if (!s.withLabel) return;
   const std::string label = ButtonLabel(s, language_);
   const Color ink = s.disabled ? Rgb(215, 215, 220) : Color::White();
   Label(c, label, w / 2, h / 2, w - 2 * r * 0.7f - border * 2, h * 0.46f, ink, true, std::max(1.0f, h / 28));
@@ -696,7 +698,7 @@ void PictureFactory::Icon(Canvas& c, const PictureSpec& s) {
     case PictureKind::Panel: {
       const float rr = std::min(w, h) * 0.08f;
       c.Fill([&](float x, float y) { return RoundRectDistance(x, y, cx, cy, w / 2 - 0.5f, h / 2 - 0.5f, rr); },
-             [&](float, float y) { return Mix(Rgb(40, 52, 70, 0.96f), Rgb(20, 26, 38, 0.96f), y / h); });
+             [&](float, float y) { return Mix(Rgb(40, 52, 70), Rgb(20, 26, 38), y / h); });
       c.Fill([&](float x, float y) {
         return std::abs(RoundRectDistance(x, y, cx, cy, w / 2 - 2, h / 2 - 2, rr)) - std::max(0.6f, S / 120);
       }, Mix(kGold, Color::Black(), 0.2f));

@@ -25,6 +25,7 @@ struct PictureSpec {
   bool hasLanguage = false;
   Language language = Language::English;  // a tag in the name ("_JP", "_EN") picks the label's language
   bool disabled = false;  // buttons drawn greyed ("...Disable")
+  bool withLabel = true;  // buttons: false when the scene writes the label over the picture itself
 };
 
 // Reads a sprite name: card codes ("AS", "10H"), the back, chip skins, button pictures,
@@ -41,7 +42,7 @@ class PictureFactory {
 
   Language language() const { return language_; }
   // Never null (a placeholder stands in for what is not understood) unless memory runs out.
-  SurfacePtr Paint(const std::string& name, int width, int height);
+  SurfacePtr Paint(const std::string& name, int width, int height, bool withLabel = true);
   SurfacePtr Paint(const PictureSpec& spec, int width, int height);
 
  private:

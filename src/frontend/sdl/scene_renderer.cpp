@@ -230,6 +230,7 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
         c.a *= v.alpha;
         if (i->sprite) DrawPicture(v, i->sprite, c, std::clamp(i->fillAmount, 0.0f, 1.0f), 1);
         else DrawSolid(Place(*v.object, VisualSize(v)), c, std::clamp(i->fillAmount, 0.0f, 1.0f));
+        if (auto* bar = v.object->GetComponent<engine::Scrollbar>(); bar && bar->enabled) DrawSliderValue(v, *bar);
         break;
       }
       case VisualKind::Text: DrawText(v, *static_cast<engine::Text*>(v.component)); break;
@@ -278,7 +279,8 @@ float SceneRenderer::FlipOpening(const engine::GameObject& o, double now) {
   return std::sin(std::clamp(p, 0.0f, 1.0f) * kPi / 2);
 }
 
-SceneRenderer::Picture* SceneRenderer::PictureFor(const std::string& name, int w, int h, int quarterDegrees) {
+SceneRenderer::Picture* SceneRenderer::PictureFor(const std::string& name, int w, int h, int quarterDegrees,
+                                                  bool withLabel) {
   w = std::clamp(w, 1, 2048);
   h = std::clamp(h, 1, 2048);
   std::string key = name;
@@ -290,9 +292,10 @@ SceneRenderer::Picture* SceneRenderer::PictureFor(const std::string& name, int w
     key += '@';
     key += std::to_string(quarterDegrees);
   }
+  if (!withLabel) key += "|plain";
   auto it = cache_.find(key);
   if (it == cache_.end()) {
-    SurfacePtr s = pictures_.Paint(name, w, h);
+    SurfacePtr s = pictures_.Paint(name, w, h, withLabel);
     if (s && quarterDegrees) s = Turned(s.get(), static_cast<float>(quarterDegrees) / 4);
     Picture p;
     if (s) {
@@ -362,7 +365,18 @@ void SceneRenderer::DrawPicture(const Visual& v, const engine::Sprite& sprite, e
   const bool preTurn = software_ && std::abs(p.rotation) >= 0.01f && !p.mirrorX && !p.mirrorY && squeeze == 1 &&
                        pop == 1 && fill == 1;
   const int quarters = preTurn ? static_cast<int>(std::lround(std::fmod(p.rotation, 360.0f) * 4)) : 0;
-  Picture* pic = PictureFor(sprite.name, pw, ph, quarters);
+  // A button the scene labels with a text of its own (a child text over the picture) gets
+  // its picture without the drawn label.
+  bool ownLabel = false;
+  if (v.kind == VisualKind::Image)
+    for (std::size_t i = 0; i < v.object->childCount() && !ownLabel; ++i) {
+      const engine::GameObject* child = v.object->GetChild(i);
+      const auto* t = child->GetComponent<engine::Text>();
+      if (!t || !t->enabled || !child->activeSelf() || t->text.empty()) continue;
+      const engine::Vec3 at = child->position();
+      ownLabel = p.Contains({at.x, at.y});
+    }
+  Picture* pic = PictureFor(sprite.name, pw, ph, quarters, !ownLabel);
   if (!pic || !pic->texture) return;
   if (quarters) {
     SDL_Texture* tex = pic->texture;
@@ -393,6 +407,36 @@ void SceneRenderer::DrawPicture(const Visual& v, const engine::Sprite& sprite, e
     SDL_RenderCopyF(renderer_, tex, &src, &dst);
   else
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, -p.rotation, &pivot, static_cast<SDL_RendererFlip>(flip));
+  ++stats_.drawCalls;
+}
+
+void SceneRenderer::DrawSliderValue(const Visual& v, const engine::Scrollbar& bar) {
+  // The engine's scrollbar is a value only: show it as a filled part and a knob on the track.
+  const Placement track = Place(*v.object, VisualSize(v));
+  if (track.half.x <= 0 || track.half.y <= 0) return;
+  const float value = bar.value();
+  const bool live = bar.interactable;
+  Placement fill = track;
+  fill.half.y *= 0.45f;
+  fill.half.x = track.half.x * value;
+  const float a = -track.rotation * kPi / 180;
+  const float shift = -track.half.x + fill.half.x;
+  fill.centre = {track.centre.x + shift * std::cos(a), track.centre.y - shift * std::sin(a)};
+  engine::Color gold{0.95f, 0.75f, 0.25f, 0.85f * v.alpha};
+  if (!live) gold = {0.6f, 0.6f, 0.6f, 0.6f * v.alpha};
+  if (fill.half.x > 0) DrawSolid(fill, gold, 1);
+  const float knob = track.half.y * 1.5f, ppu = viewport_->pixelsPerUnit();
+  const int px = std::max(1, static_cast<int>(std::lround(knob * 2 * ppu)));
+  Picture* pic = PictureFor("SliderHandle", px, px);
+  if (!pic || !pic->texture) return;
+  const float along = -track.half.x + 2 * track.half.x * value;
+  const engine::Vec2 at = viewport_->ToPixels({track.centre.x + along * std::cos(a), track.centre.y - along * std::sin(a)});
+  const float size = knob * 2 * ppu;
+  SDL_SetTextureColorMod(pic->texture, live ? 255 : 150, live ? 255 : 150, live ? 255 : 150);
+  SDL_SetTextureAlphaMod(pic->texture, Byte(v.alpha));
+  SDL_SetTextureBlendMode(pic->texture, SDL_BLENDMODE_BLEND);
+  SDL_FRect dst{at.x - size / 2, at.y - size / 2, size, size};
+  SDL_RenderCopyF(renderer_, pic->texture, nullptr, &dst);
   ++stats_.drawCalls;
 }
 

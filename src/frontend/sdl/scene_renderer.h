@@ -68,11 +68,12 @@ class SceneRenderer {
   // `squeeze` narrows the picture about its axis (a card turning over).
   void DrawPicture(const Visual& v, const engine::Sprite& sprite, engine::Color color, float fill, float squeeze);
   void DrawSolid(const Placement& p, engine::Color color, float fill);
+  void DrawSliderValue(const Visual& v, const engine::Scrollbar& bar);
   void DrawText(const Visual& v, const engine::Text& text);
   bool ComposeText(const Visual& v, const engine::Text& text, float px, const std::vector<engine::Vec2>& moved,
                    TextBlock& block);
   // `quarterDegrees` non-zero: the picture turned by that many quarter degrees.
-  Picture* PictureFor(const std::string& name, int w, int h, int quarterDegrees = 0);
+  Picture* PictureFor(const std::string& name, int w, int h, int quarterDegrees = 0, bool withLabel = true);
   Glyph* GlyphFor(Face face, int px, char32_t cp);
   void MakeOutline(Glyph& g, Face face, int px, char32_t cp);
   // How far open a card is (1 flat, 0 edge-on) given its flip animation.

@@ -1,0 +1,87 @@
+// The committed demo script played offscreen on the real game scene.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "engine/log.h"
+#include "frontend/sdl/game_app.h"
+#include "scene/game_scene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shot {
+  SDL_Surface* s = nullptr;
+  ~Shot() {
+    if (s) SDL_FreeSurface(s);
+  }
+  Uint32 At(int x, int y) const {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x] & 0xFFFFFF;
+  }
+};
+
+TEST(DemoGameTest, TheDemoScriptPlaysAHandAndEveryShotShowsANewScreen) {
+  const fs::path repo = fs::path(__FILE__).parent_path().parent_path().parent_path();
+  const fs::path script = repo / "assets" / "demo.script";
+  ASSERT_TRUE(fs::exists(script)) << script;
+  const fs::path dir = fs::temp_directory_path() / ("holdem_demo_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+
+  frontend::AppOptions o;
+  o.offscreen = true;
+  o.scriptPath = script.string();
+  o.shotDir = dir.string();
+  o.dataDir = (dir / "data").string();
+  int failures = -1;
+  {
+    engine::LogCapture log;  // the game logs a good deal; keep it off the test output
+    frontend::GameApp app(o);
+    std::string error;
+    ASSERT_TRUE(app.Open(error)) << error;
+    scene::GameOptions game;
+    game.seed = 7;
+    game.country = "US";
+    app.Build([&](engine::World& w) { scene::BuildGameScene(w, game); });
+    app.Frame(0);
+    std::ifstream in(script);
+    failures = app.RunScript(frontend::ParseScript(in));
+    for (const auto& line : log.Lines())
+      if (line.rfind("Script line", 0) == 0) ADD_FAILURE() << line;
+  }
+  EXPECT_EQ(failures, 0);
+
+  // Every screen of the script must change from the one before (lobby, missions, the
+  // streets, the showdown, the result, the leave popup).
+  const char* names[] = {"01_lobby", "02_missions", "03_preflop", "04_flop", "05_showdown", "06_result", "07_leave"};
+  std::unique_ptr<Shot> previous;
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const fs::path file = dir / "shots" / (std::string(name) + ".png");
+    auto shot = std::make_unique<Shot>();
+    shot->s = IMG_Load(file.string().c_str());
+    ASSERT_TRUE(shot->s) << file << ": " << IMG_GetError();
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(shot->s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(shot->s);
+    shot->s = conv;
+    ASSERT_EQ(shot->s->w, 540);
+    ASSERT_EQ(shot->s->h, 960);
+    std::set<Uint32> colours;
+    for (int y = 0; y < 960; y += 4)
+      for (int x = 0; x < 540; x += 4) colours.insert(shot->At(x, y));
+    EXPECT_GT(colours.size(), 200u) << "the screen is blank or nearly so";
+    if (previous) {
+      int changed = 0;
+      for (int y = 0; y < 960; y += 2)
+        for (int x = 0; x < 540; x += 2) changed += shot->At(x, y) != previous->At(x, y);
+      EXPECT_GT(changed, 540 * 960 / 4 / 100) << "looks the same as the screen before";
+    }
+    previous = std::move(shot);
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
