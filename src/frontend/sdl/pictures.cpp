@@ -293,7 +293,10 @@ PictureSpec ClassifySprite(const std::string& name) {
     return is(PictureKind::SliderTrack);
   for (const char* w : {"background", "bg", "dim", "mask", "overlay", "white", "black", "pixel", "square", "rect",
                         "solid", "fill", "blank"})
-    if (Has(n, w)) return is(PictureKind::Solid);
+    if (Has(n, w)) {
+      spec.base = n;
+      return is(PictureKind::Solid);
+    }
   return spec;
 }
 
@@ -711,7 +714,7 @@ void PictureFactory::Icon(Canvas& c, const PictureSpec& s) {
       });
       break;
     case PictureKind::Solid:
-      c.Clear(Has(Lower(s.base), "black") ? Color::Black() : Color::White());
+      c.Clear(Has(s.base, "black") ? Color::Black() : Color::White());
       break;
     case PictureKind::Highlight: {
       const float rr = std::min(w, h) * 0.1f;

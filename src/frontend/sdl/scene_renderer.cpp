@@ -205,13 +205,15 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
     SDL_RenderClear(renderer_);
   }
   SDL_RenderSetClipRect(renderer_, &scene);
-  // What shows where the scene draws nothing: the table's darkest green.
-  SDL_SetRenderDrawColor(renderer_, 8, 40, 24, 255);
-  SDL_RenderFillRect(renderer_, &scene);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-
   const double now = const_cast<engine::World&>(world).clock().Time();
   const std::vector<Visual> visuals = CollectVisuals(world, false);
+  if (visuals.empty() || !CoversScene(visuals.front())) {
+    // What shows where the scene draws nothing: the table's darkest green.
+    SDL_SetRenderDrawColor(renderer_, 8, 40, 24, 255);
+    SDL_RenderFillRect(renderer_, &scene);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
   stats_.visuals = visuals.size();
   for (const Visual& v : visuals) {
     if (v.alpha <= 0) continue;
@@ -228,7 +230,13 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
         auto* i = static_cast<engine::Image*>(v.component);
         engine::Color c = i->color;
         c.a *= v.alpha;
-        if (i->sprite) DrawPicture(v, i->sprite, c, std::clamp(i->fillAmount, 0.0f, 1.0f), 1);
+        // A plain colour sprite (a dimming layer) is a filled rectangle: far cheaper than a picture.
+        int solid = i->sprite ? SolidShade(i->sprite.name) : 1;
+        if (solid == 0) {
+          c.r = c.g = c.b = 0;
+          solid = 1;
+        }
+        if (solid < 0) DrawPicture(v, i->sprite, c, std::clamp(i->fillAmount, 0.0f, 1.0f), 1);
         else DrawSolid(Place(*v.object, VisualSize(v)), c, std::clamp(i->fillAmount, 0.0f, 1.0f));
         if (auto* bar = v.object->GetComponent<engine::Scrollbar>(); bar && bar->enabled) DrawSliderValue(v, *bar);
         break;
@@ -251,6 +259,41 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
   }
   for (auto it = flips_.begin(); it != flips_.end();)
     it = it->second.animator ? std::next(it) : flips_.erase(it);
+}
+
+bool SceneRenderer::CoversScene(const Visual& v) {
+  // An opaque felt or plain sprite over the whole scene hides the fill beneath it.
+  engine::Color c;
+  std::string name;
+  if (v.kind == VisualKind::Image) {
+    auto* i = static_cast<engine::Image*>(v.component);
+    c = i->color;
+    name = i->sprite.name;
+    if (!i->sprite) return c.a * v.alpha >= 0.999f && Place(*v.object, VisualSize(v)).half.x >= kWorldWidth / 2 &&
+                           Place(*v.object, VisualSize(v)).half.y >= kWorldHeight / 2;
+  } else if (v.kind == VisualKind::Sprite) {
+    auto* sr = static_cast<engine::SpriteRenderer*>(v.component);
+    c = sr->color;
+    name = sr->sprite.name;
+  } else {
+    return false;
+  }
+  if (c.a * v.alpha < 0.999f) return false;
+  const PictureKind kind = ClassifySprite(name).kind;
+  if (kind != PictureKind::Felt && kind != PictureKind::Solid) return false;
+  const Placement p = Place(*v.object, VisualSize(v));
+  return std::abs(p.rotation) < 0.01f && std::abs(p.centre.x) + kWorldWidth / 2 <= p.half.x + 0.01f &&
+         std::abs(p.centre.y) + kWorldHeight / 2 <= p.half.y + 0.01f;
+}
+
+int SceneRenderer::SolidShade(const std::string& name) {
+  auto it = solids_.find(name);
+  if (it == solids_.end()) {
+    const PictureSpec spec = ClassifySprite(name);
+    const int shade = spec.kind != PictureKind::Solid ? -1 : (spec.base.find("black") != std::string::npos ? 0 : 1);
+    it = solids_.emplace(name, shade).first;
+  }
+  return it->second;
 }
 
 float SceneRenderer::FlipOpening(const engine::GameObject& o, double now) {
