@@ -101,3 +101,46 @@ TEST(BadInput, RandomPressesOverManyHands) {
   std::cout << "deals " << deals << " results " << results << " abandoned " << abandoned << " virtual s " << w.Now()
             << "\n";
 }
+
+// Scripted players of every temper over many seeded hands at every level: the chips in
+// the wallet and on the table change only by what the ledger allows.
+TEST(ChipConservation, ManySeededHands) {
+  struct Case {
+    const char* name;
+    scene::Strategy strategy;
+    int level;
+  };
+  const Case cases[] = {
+      {"check-call", scene::strategies::CheckCall(), 0},
+      {"by rule", scene::strategies::ByRule(), 1},
+      {"raiser", scene::strategies::AlwaysRaise(), 2},
+      {"mixed", scene::strategies::Mixed(4, 3, 1, 2), 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameWorld::Options o;
+    o.noIrrationalBank = false;
+    o.walletChips = 200000;
+    o.seed = 1000 + static_cast<std::uint64_t>(c.level);
+    GameWorld w(o);
+    for (int i = 0; i < c.level; ++i) ASSERT_TRUE(w.Tap("tableUpButton"));
+    scene::ScriptedPlayer::Options po;
+    po.freeMode = true;  // no tickets to run out of
+    po.stayAtTable = true;
+    scene::ScriptedPlayer player(w.world, c.strategy, po);
+    table_support::ChipLedger ledger(w);
+    int deals = 0, results = 0;
+    while (deals < 150 && w.Now() < 20000) {
+      player.Act();
+      w.Step();
+      ledger.Check();
+      for (const std::string& l : w.log.TakeNew()) {
+        deals += l == "DealInitialCard";
+        results += l.rfind("FirebaseEvent: game_result_", 0) == 0;
+      }
+    }
+    EXPECT_EQ(ledger.failure, "");
+    EXPECT_GE(deals, 150);
+    EXPECT_GE(results, deals - 1);
+  }
+}
