@@ -5,6 +5,7 @@
 #include "engine/widgets.h"
 #include "engine/world.h"
 #include "table/bank.h"
+#include "table/game_result_panel.h"
 #include "table/player.h"
 #include "table/table_manager.h"
 #include "localization/localization.h"
@@ -86,14 +87,17 @@ bool Blocks(const engine::GameObject* overlay) {
 
 }  // namespace
 
-bool IsReachable(const engine::World& world, const engine::GameObject& object) {
+bool IsReachable(const engine::GameObject& object, const engine::GameObject* gemWaitingPanel,
+                 const engine::GameObject* popupBackground) {
   if (!TakesInput(object)) return false;
   // Topmost first: the gem waiting panel covers popups, popups cover the game.
-  for (const char* name : {"gemWaitingPanel", "popupBackground"}) {
-    const engine::GameObject* overlay = world.Find(name);
+  for (const engine::GameObject* overlay : {gemWaitingPanel, popupBackground})
     if (Blocks(overlay)) return IsUnder(&object, overlay);
-  }
   return true;
+}
+
+bool IsReachable(const engine::World& world, const engine::GameObject& object) {
+  return IsReachable(object, world.Find("gemWaitingPanel"), world.Find("popupBackground"));
 }
 
 bool CanTap(engine::World& world, std::string_view name) {
@@ -107,16 +111,57 @@ bool Tap(engine::World& world, std::string_view name) {
 }
 
 ScriptedPlayer::ScriptedPlayer(engine::World& world, Strategy strategy, Options options)
-    : world_(world), strategy_(std::move(strategy)), options_(options), random_(options.seed) {}
+    : world_(world), strategy_(std::move(strategy)), options_(options), random_(options.seed) {
+  LookUp();
+}
 
-std::string ScriptedPlayer::Press(std::string_view name) {
-  return Tap(world_, name) ? std::string(name) : std::string();
+void ScriptedPlayer::LookUp() {
+  auto find = [&](const char* name) { return engine::Handle<engine::GameObject>(world_.Find(name)); };
+  controls_.callOrCheck = find("callOrCheckButton");
+  controls_.fold = find("foldButton");
+  controls_.raise = find("raiseButton");
+  controls_.maxRaise = find("maxRaiseButton");
+  controls_.closeResult = find("closeResultButton");
+  controls_.peek = find("peekButton");
+  controls_.play = find("playButton");
+  controls_.freeMode = find("freeModeButton");
+  controls_.gemWaitingPanel = find("gemWaitingPanel");
+  controls_.popupBackground = find("popupBackground");
+  engine::GameObject* controller = world_.Find("GamePlayManager");
+  controls_.game = controller ? controller->GetComponent<GamePlayManager>() : nullptr;
+}
+
+bool ScriptedPlayer::Reachable(const engine::Handle<engine::GameObject>& control) const {
+  return control && IsReachable(*control, controls_.gemWaitingPanel.Get(), controls_.popupBackground.Get());
+}
+
+namespace {
+void Click(engine::GameObject& control) {
+  for (const auto& c : control.Components())
+    if (auto* r = dynamic_cast<engine::PointerReceiver*>(c.get())) {
+      r->OnPointerDown();
+      r->OnPointerUp();
+      r->OnPointerClick(0);
+    }
+}
+}  // namespace
+
+std::string ScriptedPlayer::Press(const engine::Handle<engine::GameObject>& control) {
+  if (!Reachable(control)) return {};
+  Click(*control);
+  return control->name();
+}
+
+std::string ScriptedPlayer::PressInPopup(engine::GameObject& popup, const char* name) {
+  engine::GameObject* control = popup.FindDeep(name);
+  if (!control || !IsReachable(*control, controls_.gemWaitingPanel.Get(), controls_.popupBackground.Get())) return {};
+  Click(*control);
+  return name;
 }
 
 Situation ScriptedPlayer::Read() const {
   Situation s;
-  auto* controller = world_.Find("GamePlayManager");
-  auto* game = controller ? controller->GetComponent<GamePlayManager>() : nullptr;
+  GamePlayManager* game = controls_.game.Get();
   if (!game || !game->player || !game->bank) return s;
   s.street = game->state;
   s.bigBlind = CorvalenGame::TexasHoldEm::TableManager::Instance
@@ -143,24 +188,27 @@ Situation ScriptedPlayer::Read() const {
 std::string ScriptedPlayer::AnswerPopup() {
   auto* popups = CorvalenGame::TexasHoldEm::PopupManager::Instance;
   if (!popups || !popups->popupOpened) return {};
-  const std::string& kind = popups->popupOpened->name();
+  engine::GameObject& popup = *popups->popupOpened;
+  const std::string& kind = popup.name();
   if (kind == "BuyInPopup") {
-    if (options_.buyInAgain && CanTap(world_, "btBuyIn")) return Press("btBuyIn");
-    return Press("btLeave");
+    if (options_.buyInAgain) {
+      if (std::string pressed = PressInPopup(popup, "btBuyIn"); !pressed.empty()) return pressed;
+    }
+    return PressInPopup(popup, "btLeave");
   }
   if (kind == "AlertPopup") {
     if (options_.stayAtTable) {
-      const engine::GameObject* body = popups->popupOpened->Find("txBody");
+      const engine::GameObject* body = popup.Find("txBody");
       const auto* text = body ? body->GetComponent<engine::Text>() : nullptr;
       if (text && text->text == Localization::LocalizedString(Enums::StringMapping::LeaveTable))
-        return Press("alertCloseButton");
+        return PressInPopup(popup, "alertCloseButton");
     }
-    return Press("alertButton");
+    return PressInPopup(popup, "alertButton");
   }
-  if (kind == "InfoPopup") return Press("infoButton");
-  if (kind == "InGameBuyInPopup") return Press("inGameBuyInButton");
-  if (kind == "MissionPopup") return Press("missionCloseButton");
-  if (kind == "SkinShopPopup") return Press("shopCloseButton");
+  if (kind == "InfoPopup") return PressInPopup(popup, "infoButton");
+  if (kind == "InGameBuyInPopup") return PressInPopup(popup, "inGameBuyInButton");
+  if (kind == "MissionPopup") return PressInPopup(popup, "missionCloseButton");
+  if (kind == "SkinShopPopup") return PressInPopup(popup, "shopCloseButton");
   return {};
 }
 
@@ -168,33 +216,38 @@ std::string ScriptedPlayer::TakeTurn() {
   const Situation s = Read();
   switch (strategy_(s, random_)) {
     case Choice::Fold:
-      if (s.toCall > 0) return Press("foldButton");
-      return Press("callOrCheckButton");  // never fold when checking is free
+      if (s.toCall > 0) return Press(controls_.fold);
+      return Press(controls_.callOrCheck);  // never fold when checking is free
     case Choice::Raise:
-      if (CanTap(world_, "raiseButton")) return Press("raiseButton");
-      return Press("callOrCheckButton");
+      if (Reachable(controls_.raise)) return Press(controls_.raise);
+      return Press(controls_.callOrCheck);
     case Choice::AllIn:
-      if (CanTap(world_, "maxRaiseButton") && CanTap(world_, "raiseButton")) {
-        Press("maxRaiseButton");
-        return Press("raiseButton");
+      if (Reachable(controls_.maxRaise) && Reachable(controls_.raise)) {
+        Press(controls_.maxRaise);
+        return Press(controls_.raise);
       }
-      return Press("callOrCheckButton");
-    case Choice::CheckCall: return Press("callOrCheckButton");
+      return Press(controls_.callOrCheck);
+    case Choice::CheckCall: return Press(controls_.callOrCheck);
   }
   return {};
 }
 
 std::string ScriptedPlayer::Act() {
   if (std::string pressed = AnswerPopup(); !pressed.empty()) return pressed;
-  if (CanTap(world_, "callOrCheckButton")) return TakeTurn();
-  if (CanTap(world_, "closeResultButton")) {
-    if (options_.peek && CanTap(world_, "peekButton")) return Press("peekButton");
-    return Press("closeResultButton");
+  // While the bank thinks or the cards are dealt there is nothing to press: the action
+  // buttons are faded out and the result panel is not up.
+  if (GamePlayManager* game = controls_.game.Get();
+      game && game->IsTableOpen() && !game->gameResultPanel->IsShowingResult()) {
+    if (auto* group = controls_.callOrCheck ? controls_.callOrCheck->GetComponent<engine::CanvasGroup>() : nullptr;
+        group && !group->interactable)
+      return {};
   }
-  if (options_.playFromLobby) {
-    if (options_.freeMode) return Press("freeModeButton");
-    return Press("playButton");
+  if (Reachable(controls_.callOrCheck)) return TakeTurn();
+  if (Reachable(controls_.closeResult)) {
+    if (options_.peek && Reachable(controls_.peek)) return Press(controls_.peek);
+    return Press(controls_.closeResult);
   }
+  if (options_.playFromLobby) return Press(options_.freeMode ? controls_.freeMode : controls_.play);
   return {};
 }
 

@@ -51,6 +51,9 @@ Strategy Mixed(int checkCall, int raise, int allIn, int fold);
 // active object, not covered by an overlay that blocks input (a popup's darkened
 // background, the gem waiting panel) unless it is part of that overlay.
 bool IsReachable(const engine::World& world, const engine::GameObject& object);
+// The same with the two overlays already looked up (either may be null).
+bool IsReachable(const engine::GameObject& object, const engine::GameObject* gemWaitingPanel,
+                 const engine::GameObject* popupBackground);
 bool CanTap(engine::World& world, std::string_view name);
 // Presses the named control as a player's tap would; false when it is not reachable.
 bool Tap(engine::World& world, std::string_view name);
@@ -82,15 +85,26 @@ class ScriptedPlayer {
   Options& options() { return options_; }
 
  private:
+  // The controls it looks at every frame, looked up once: the scene keeps them for its
+  // whole life. Popup controls are looked up inside the open popup.
+  struct Controls {
+    engine::Handle<engine::GameObject> callOrCheck, fold, raise, maxRaise, closeResult, peek, play, freeMode;
+    engine::Handle<engine::GameObject> gemWaitingPanel, popupBackground;
+    engine::Handle<CorvalenGame::TexasHoldEm::GamePlayManager> game;
+  };
+
   std::string AnswerPopup();
   std::string TakeTurn();
-  std::string Press(std::string_view name);
+  bool Reachable(const engine::Handle<engine::GameObject>& control) const;
+  std::string Press(const engine::Handle<engine::GameObject>& control);
+  std::string PressInPopup(engine::GameObject& popup, const char* name);
+  void LookUp();
 
   engine::World& world_;
   Strategy strategy_;
   Options options_;
   engine::Random random_;
-  engine::GameObject* popupBackground_ = nullptr;
+  Controls controls_;
 };
 
 }  // namespace scene

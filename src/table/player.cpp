@@ -124,7 +124,7 @@ int Playerr::Bet(int betAmount) {
   if (chip < betAmount) {
     const int all = chip;
     chip = 0;
-    if (txCarriedChipAmount) txCarriedChipAmount->text = "0";
+    if (txCarriedChipAmount) txCarriedChipAmount->text = std::to_string(chip);
     return all;
   }
   StartRoutine(AnimChipAmount(chip, chip - betAmount, 0.2f));
