@@ -1,5 +1,6 @@
 #include "rules/hand.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "engine/log.h"
@@ -11,56 +12,58 @@ constexpr const char* kHandTypeNames[HandTypeCount] = {"StraightFlush", "FourOfA
                                                        "Straight",      "ThreeOfAKind", "TwoPair",  "Pair",
                                                        "HighCard",      "Unjudged"};
 
-// Everything the rules read from a set of ranks alone (bit p: points p present), worked
-// out once for all 8192 sets: the five highest rank values, -1 where fewer are present,
-// and what the straight search meets.
-struct RankSet {
-  std::int8_t top[5];
-  std::int8_t longest;  // the longest run the search meets
-  std::int8_t bottom;   // lowest value of the run of five or more, or -1
-  std::int8_t length;   // that run's length
-};
+// Everything the rules read from a set of ranks alone (bit v - 1: rank value v present),
+// worked out once for all 8192 sets and packed in 32 bits to keep the table within the
+// first level cache: the five highest values (-1 where fewer are present), four bits
+// each stored as value - 6, then what the straight search meets.
+class RankSet {
+ public:
+  constexpr explicit RankSet(std::uint32_t bits = 0) : bits_(bits) {}
+  int Top(int i) const { return static_cast<int>(static_cast<std::int32_t>(bits_ << (28 - 4 * i)) >> 28) + 6; }
+  int Longest() const { return static_cast<int>(bits_ >> 20 & 15u); }    // longest run the search meets
+  int Bottom() const { return static_cast<int>(bits_ >> 24 & 15u) - 1; }  // of the run of five or more, or -1
+  int Length() const { return static_cast<int>(bits_ >> 28); }            // that run's length
+  std::uint32_t TopBits() const { return bits_ & 0xFFFFFu; }
 
-constexpr RankSet Describe(unsigned ranks) {
-  RankSet r{{-1, -1, -1, -1, -1}, 0, -1, 0};
-  int n = 0;
-  for (int v = 13; v >= 1 && n < 5; --v)
-    if (ranks & (1u << (v % 13))) r.top[n++] = static_cast<std::int8_t>(v);
-  int run = 0;
-  for (int v = 13; v >= 0; --v) {
-    if (ranks & (1u << (v % 13))) {
-      ++run;
-      if (run > r.longest) r.longest = static_cast<std::int8_t>(run);
-      if (run >= 5) {
-        r.length = static_cast<std::int8_t>(run);
-        r.bottom = static_cast<std::int8_t>(v);
+  static constexpr RankSet Of(unsigned ranks) {
+    std::uint32_t bits = 0;
+    int n = 0;
+    for (int v = 13; v >= 1; --v)
+      if (n < 5 && (ranks & (1u << (v - 1)))) bits |= static_cast<std::uint32_t>(v - 6 + 16) % 16 << (4 * n++);
+    for (; n < 5; ++n) bits |= static_cast<std::uint32_t>(-1 - 6 + 16) << (4 * n);
+    int run = 0, longest = 0, bottom = -1, length = 0;
+    for (int v = 13; v >= 0; --v) {
+      if (ranks & (1u << (v == 0 ? 12 : v - 1))) {
+        ++run;
+        if (run > longest) longest = run;
+        if (run >= 5) {
+          length = run;
+          bottom = v;
+        }
+      } else {
+        run = 0;
+        if (v <= 3) break;  // no run of five can start below
       }
-    } else {
-      run = 0;
-      if (v <= 3) break;  // no run of five can start below
     }
+    return RankSet(bits | static_cast<std::uint32_t>(longest) << 20 | static_cast<std::uint32_t>(bottom + 1) << 24 |
+                   static_cast<std::uint32_t>(length) << 28);
   }
-  return r;
-}
+
+ private:
+  std::uint32_t bits_;
+};
 
 struct RankTable {
   RankSet set[1 << 13];
-  constexpr RankTable() : set{} {
-    for (unsigned ranks = 0; ranks < (1u << 13); ++ranks) set[ranks] = Describe(ranks);
+  constexpr RankTable() {
+    for (unsigned ranks = 0; ranks < (1u << 13); ++ranks) set[ranks] = RankSet::Of(ranks);
   }
 };
 constexpr RankTable kRanks;
+constexpr std::uint32_t kNoValues = 0x99999;  // five places of -1 (-1 - 6 in four bits)
 
-// Set bits of a word (the build targets no popcount instruction).
-inline std::uint64_t BitCount(std::uint64_t x) {
-  x -= (x >> 1) & 0x5555555555555555ull;
-  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-  return (x * 0x0101010101010101ull) >> 56;
-}
-
-// The points bit of a rank value (the ace, 13, is points 0).
-inline unsigned PointsBit(int value) { return 1u << (value % 13); }
+// The mask bit of a rank value 1..13.
+inline unsigned ValueBit(int value) { return 1u << (value - 1); }
 
 }  // namespace
 
@@ -95,53 +98,19 @@ Hand::Hand() {
 }
 
 void Hand::evaluate() {
-  if (Irregular())
-    EvaluateByScan();
-  else
+  if (cards.size() <= 7 && !twice_)
     EvaluateByCounts();
+  else
+    EvaluateByScan();
 }
 
-std::size_t Hand::FaceCount() const {
-  if (Irregular()) return faces_.size();
-  return static_cast<std::size_t>(std::bit_width(order_) + 5) / 6;
-}
-
-Hand::Face Hand::FaceAt(std::size_t i) const {
-  if (Irregular()) return faces_[i];
-  const std::size_t newer = FaceCount() - 1 - i;  // faces added after this one
-  return static_cast<Face>(((order_ >> (6 * newer)) & 63u) - 1);
-}
-
-void Hand::AddIrregular(int points, int suit) {
-  if (!Irregular()) {
-    const std::size_t n = FaceCount();
-    for (std::size_t i = 0; i < n; ++i) faces_.push_back(FaceAt(i));
-    order_ |= kIrregular;
-  }
-  if (static_cast<unsigned>(points) >= 13 || static_cast<unsigned>(suit) >= 4) {
-    faces_.push_back(Face::None);
-    return;
-  }
-  faces_.push_back(static_cast<Face>(16 * suit + points));
-  int sameRank = 0, sameSuit = 0;
-  for (Face f : faces_) {
-    if (f == Face::None) continue;
-    sameRank += (static_cast<int>(f) & 15) == points;
-    sameSuit += (static_cast<int>(f) >> 4) == suit;
-  }
-  if (sameRank > pointCount) pointCount = sameRank;
-  if (sameSuit > typeCount) typeCount = sameSuit;
+bool Hand::Holds(int points, int suit) const {
+  for (const Card* card : cards)
+    if (card->points == points && card->type == suit) return true;
+  return false;
 }
 
 void Hand::EvaluateByCounts() {
-  // A card added twice shows as fewer held cards than counted ones; the masks cannot
-  // describe that hand.
-  const std::uint64_t counted = (statistics_ >> 52 & 7u) + (statistics_ >> 55 & 7u) + (statistics_ >> 58 & 7u) +
-                                (statistics_ >> 61);
-  if (BitCount(held_) != counted) {
-    EvaluateByScan();
-    return;
-  }
   // Per rank, the number of suits holding it, summed bitwise across the four suit masks.
   const unsigned s0 = held_ & 0x1FFFu, s1 = (held_ >> 16) & 0x1FFFu, s2 = (held_ >> 32) & 0x1FFFu, s3 = held_ >> 48;
   const unsigned a = s0 ^ s1, b = s0 & s1, c = s2 ^ s3, d = s2 & s3;
@@ -153,23 +122,23 @@ void Hand::EvaluateByCounts() {
   const unsigned exactly2 = twos & ~ones;
   const unsigned exactly3 = ones & twos;
 
-  const RankSet& all = kRanks.set[held];
-  if (all.longest > straightCount) straightCount = all.longest;
-  const int bottom = all.bottom;
+  const RankSet all = kRanks.set[held];
+  straightCount = std::max(straightCount, all.Longest());
+  const int bottom = all.Bottom();
   const bool straight = bottom >= 0;
-  if (straight) straightLength = all.length;
+  straightLength = straight ? all.Length() : straightLength;
 
   flushType = -1;
   const bool flush = typeCount >= 5;
   if (flush)
     for (int s = 0; s < 4; ++s)
-      if (((statistics_ >> (52 + 3 * s)) & 7u) >= 5) flushType = s;
+      if (typeStatistic[s] >= 5) flushType = s;
   const unsigned flushSuit = flush ? (held_ >> (16 * flushType)) & 0x1FFFu : 0;
 
   if (flush && straight) {
     // Window starts w whose five values w..w+4 are all held in the flush suit, limited to
     // the run the straight search found.
-    const unsigned suited = flushSuit | ((flushSuit & 1u) << 13);
+    const unsigned suited = flushSuit << 1 | (flushSuit >> 12 & 1u);  // bit v for value v, the ace also 0
     unsigned starts = suited & suited >> 1 & suited >> 2 & suited >> 3 & suited >> 4;
     const int top = bottom + straightLength - 5;
     starts &= ((2u << top) - 1) & ~((1u << bottom) - 1);
@@ -179,34 +148,36 @@ void Hand::EvaluateByCounts() {
     }
   }
 
-  if (pointCount == 2 && !flush && !straight) {
-    const RankSet& pairs = kRanks.set[exactly2];
-    if (pairs.top[1] < 0) {
-      const RankSet& singles = kRanks.set[exactly1];
-      decideHand(HandType::Pair, pairs.top[0], singles.top[0], singles.top[1], singles.top[2], -1);
-    } else {
-      // The kicker: the highest value held other than the two pairs (a third pair counts).
-      const RankSet& rest = kRanks.set[held & ~PointsBit(pairs.top[0]) & ~PointsBit(pairs.top[1])];
-      decideHand(HandType::TwoPair, pairs.top[0], pairs.top[1], rest.top[0], -1, -1);
-    }
-    return;
-  }
-  if (pointCount <= 1 && !flush && !straight) {
-    decideHand(HandType::HighCard, all.top[0], all.top[1], all.top[2], all.top[3], all.top[4]);
+  if (pointCount <= 2 && !flush && !straight) {
+    // High card, pair and two pair in one pass, so that the most common hands take no
+    // branch: up to two pairs lead, then the highest other values fill the places left.
+    // The two highest pairs: a third, the lowest, is dropped.
+    const unsigned below = exactly2 & (exactly2 - 1);
+    const unsigned pairBits = below & (below - 1) ? below : exactly2;
+    // n pairs lead (p1, p2), the highest other values follow, and a category fills
+    // 5 - n places: all as four-bit codes, spliced without a branch.
+    const std::uint32_t pairs = kRanks.set[pairBits].TopBits();
+    const std::uint32_t rest = kRanks.set[held & ~pairBits].TopBits();
+    const unsigned n = (pairBits != 0) + ((pairBits & (pairBits - 1)) != 0);  // 0, 1 or 2
+    const std::uint32_t lead = (1u << (4 * n)) - 1;
+    const std::uint32_t used = (1u << (4 * (5 - n))) - 1;
+    const RankSet order((((pairs & lead) | ((rest << (4 * n)) & ~lead)) & used) | (kNoValues & ~used));
+    decideHand(static_cast<HandType>(static_cast<int>(HandType::HighCard) - static_cast<int>(n)), order.Top(0),
+               order.Top(1), order.Top(2), order.Top(3), order.Top(4));
     return;
   }
 
   const auto decideFlush = [&] {
-    const RankSet& f = kRanks.set[flushSuit];
-    decideHand(HandType::Flush, f.top[0], f.top[1], f.top[2], f.top[3], f.top[4]);
+    const RankSet f = kRanks.set[flushSuit];
+    decideHand(HandType::Flush, f.Top(0), f.Top(1), f.Top(2), f.Top(3), f.Top(4));
   };
   if (pointCount == 4) {
-    const int quad = kRanks.set[four].top[0];
-    decideHand(HandType::FourOfAKind, quad, kRanks.set[held & ~PointsBit(quad)].top[0], -1, -1, -1);
+    const int quad = kRanks.set[four].Top(0);
+    decideHand(HandType::FourOfAKind, quad, kRanks.set[held & ~ValueBit(quad)].Top(0), -1, -1, -1);
   } else if (pointCount == 3) {
-    const RankSet& trips = kRanks.set[exactly3];
-    const int three = trips.top[0];
-    const int pair = kRanks.set[(exactly3 | exactly2) & ~PointsBit(three)].top[0];
+    const RankSet trips = kRanks.set[exactly3];
+    const int three = trips.Top(0);
+    const int pair = kRanks.set[(exactly3 | exactly2) & ~ValueBit(three)].Top(0);
     if (pair >= 0) {
       decideHand(HandType::FullHouse, three, pair, -1, -1, -1);
     } else if (flush) {
@@ -214,8 +185,8 @@ void Hand::EvaluateByCounts() {
     } else if (straight) {
       decideHand(HandType::Straight, bottom + straightLength - 5, -1, -1, -1, -1);
     } else {
-      const RankSet& singles = kRanks.set[exactly1];
-      decideHand(HandType::ThreeOfAKind, three, singles.top[0], singles.top[1], -1, -1);
+      const RankSet singles = kRanks.set[exactly1];
+      decideHand(HandType::ThreeOfAKind, three, singles.Top(0), singles.Top(1), -1, -1);
     }
   } else if (flush) {
     decideFlush();
@@ -225,15 +196,6 @@ void Hand::EvaluateByCounts() {
 }
 
 void Hand::EvaluateByScan() {
-  const std::size_t faces = FaceCount();
-  std::array<int, 13> pointStatistic{};
-  std::array<int, 4> typeStatistic{};
-  for (std::size_t i = 0; i < faces; ++i) {
-    const Face f = FaceAt(i);
-    if (f == Face::None) continue;
-    ++pointStatistic[static_cast<int>(f) & 15];
-    ++typeStatistic[static_cast<int>(f) >> 4];
-  }
   // count(v) for rank values 0..13, the ace being both 0 and 13.
   const auto count = [&](int v) { return pointStatistic[v % 13]; };
 
@@ -266,11 +228,7 @@ void Hand::EvaluateByScan() {
     int best = -1;
     for (int w = bottom; w <= bottom + straightLength - 5; ++w) {
       bool suited = true;
-      for (int u = w; u < w + 5 && suited; ++u) {
-        bool found = false;
-        for (std::size_t i = 0; i < faces; ++i) found = found || Matches(FaceAt(i), SimpleCard(u, flushType));
-        suited = found;
-      }
+      for (int u = w; u < w + 5 && suited; ++u) suited = Holds(u % 13, flushType);
       if (suited) best = w;
     }
     if (best >= 0) {
@@ -317,13 +275,13 @@ void Hand::EvaluateByScan() {
       }
     }
     if (flush)
-      CollectFlush(pointStatistic);
+      CollectFlush();
     else if (straight)
       decideHand(HandType::Straight, bottom + straightLength - 5, -1, -1, -1, -1);
     else
       decideHand(HandType::ThreeOfAKind, three, single1, single2, -1, -1);
   } else if (flush) {
-    CollectFlush(pointStatistic);
+    CollectFlush();
   } else if (straight) {
     decideHand(HandType::Straight, bottom + straightLength - 5, -1, -1, -1, -1);
   } else if (pointCount == 2) {
@@ -353,14 +311,13 @@ void Hand::EvaluateByScan() {
   // result stays.
 }
 
-void Hand::CollectFlush(const std::array<int, 13>& pointStatistic) {
-  const std::size_t faces = FaceCount();
+void Hand::CollectFlush() {
   int list[5];
   int n = 0;
   for (int v = 13; v >= 1; --v) {
     if (pointStatistic[v % 13] == 0) continue;
-    for (std::size_t i = 0; i < faces; ++i) {
-      if (!Matches(FaceAt(i), SimpleCard(v, flushType))) continue;
+    for (const Card* card : cards) {
+      if (card->points != v % 13 || card->type != flushType) continue;
       list[n++] = v;
       if (n == 5) {
         decideHand(HandType::Flush, list[0], list[1], list[2], list[3], list[4]);
@@ -420,11 +377,10 @@ const std::vector<int>& Hand::selectCard() {
   }
 
   // Only the cards the hand holds, and at most the seven of a showdown, are looked at.
-  const std::size_t faces = FaceCount();
-  const std::size_t held = faces < 7 ? faces : 7;
+  const std::size_t held = cards.size() < 7 ? cards.size() : 7;
   for (std::size_t i = 0; i < held && count > 0; ++i) {
     for (int k = 0; k < count; ++k) {
-      if (!Matches(FaceAt(i), patterns[k])) continue;
+      if (SimpleCard(*cards[i]) != patterns[k]) continue;
       selectedCards.push_back(static_cast<int>(i));
       for (int j = k + 1; j < count; ++j) patterns[j - 1] = patterns[j];
       --count;

@@ -65,7 +65,8 @@ class Hand {
 
   // Forgets every card and the last evaluation. straightLength and flushType stay.
   void Clear() {
-    statistics_ = 0;
+    pointStatistic.fill(0);
+    typeStatistic.fill(0);
     typeCount = 0;
     pointCount = 0;
     straightCount = 0;
@@ -73,30 +74,22 @@ class Hand {
     cards.clear();
     comparisonOrder.fill(-1);
     selectedCards.clear();
-    order_ = 0;
     held_ = 0;
-    faces_.clear();
+    twice_ = false;
   }
 
-  // Counts a card. The hand keeps the card's rank and suit as they are now and never
-  // reads the card object again, so a card destroyed before the clear does no harm.
   void Add(Card& card) {
     cards.push_back(&card);
-    const unsigned p = static_cast<unsigned>(card.points);
-    const unsigned t = static_cast<unsigned>(card.type);
-    // Outside the deck, or already irregular or an eighth card.
-    if (p >= 13 || t >= 4 || (order_ >> 36)) {
-      AddIrregular(card.points, card.type);
-      return;
-    }
-    const unsigned face = 16 * t + p;
-    order_ = order_ << 6 | (face + 1);
-    held_ |= std::uint64_t{1} << face;
-    statistics_ += kCountOne[face];
-    const int n = static_cast<int>((statistics_ >> (4 * p)) & 15u);
+    const auto p = static_cast<std::uint32_t>(card.points);
+    const auto t = static_cast<std::uint32_t>(card.type);
+    if (p >= 13 || t >= 4) return;  // a rank or suit no deck holds is counted nowhere
+    const int n = ++pointStatistic[std::size_t{p}];
     pointCount = n > pointCount ? n : pointCount;
-    const int m = static_cast<int>((statistics_ >> (52 + 3 * t)) & 7u);
+    const int m = ++typeStatistic[std::size_t{t}];
     typeCount = m > typeCount ? m : typeCount;
+    const std::uint64_t bit = kHeldBit[std::size_t{16 * t + p}];
+    if (held_ & bit) twice_ = true;
+    held_ |= bit;
   }
 
   // Finds the best category of the cards added so far and its tie-break values.
@@ -120,11 +113,8 @@ class Hand {
   friend bool operator<(const Hand& hand1, const Hand& hand2);
 
  private:
-  // The cards per points value and per suit, packed into one word so that counting a
-  // card is one addition: four bits per points value 0..12 (bits 0-51), three bits per
-  // suit 0..3 (bits 52-63). They hold for a regular hand; an irregular one is recounted
-  // from its faces.
-  std::uint64_t statistics_ = 0;
+  std::array<int, 13> pointStatistic{};  // cards per points 0..12
+  std::array<int, 4> typeStatistic{};    // cards per suit
 
  public:
   int typeCount = 0;      // most cards held in one suit
@@ -145,40 +135,24 @@ class Hand {
  private:
   friend struct HandInternals;  // lets the tests run either evaluation path
 
-  // A card's rank and suit as 16 * type + points; None for a card outside the deck's
-  // ranks and suits, which is counted nowhere and matches no pattern.
-  enum class Face : std::uint8_t { None = 0xFF };
-
-  // Both paths give the same result for every hand. The counts path reads the bit masks of
-  // a regular hand; the scan is the rules followed step by step, and serves every hand.
+  // Both paths give the same result for every hand. The counts path reads bit masks and
+  // small tables; it serves hands of up to seven cards, none twice. The scan follows the
+  // rules step by step and serves every hand.
   void EvaluateByCounts();
   void EvaluateByScan();
-  void CollectFlush(const std::array<int, 13>& pointStatistics);
-  void AddIrregular(int points, int suit);
-  bool Irregular() const { return (order_ & kIrregular) != 0; }
-  std::size_t FaceCount() const;
-  Face FaceAt(std::size_t i) const;
-  static bool Matches(Face face, const SimpleCard& pattern) {
-    if (face == Face::None) return false;
-    const int code = static_cast<int>(face);
-    return SimpleCard(code & 15, code >> 4) == pattern;
-  }
+  void CollectFlush();
+  bool Holds(int points, int suit) const;
 
-  static constexpr std::uint64_t kIrregular = 1ull << 63;  // in order_
-  // What one card adds to statistics_, by face.
-  static constexpr std::array<std::uint64_t, 64> kCountOne = [] {
-    std::array<std::uint64_t, 64> one{};
+  // Sixteen bits per suit, bit v - 1: the card of rank value v (two = 1 ... ace = 13) and
+  // that suit is held. With the statistics above it describes the hand unless twice_.
+  std::uint64_t held_ = 0;
+  bool twice_ = false;  // some card was added twice
+  static constexpr std::array<std::uint64_t, 64> kHeldBit = [] {
+    std::array<std::uint64_t, 64> bit{};
     for (unsigned t = 0; t < 4; ++t)
-      for (unsigned p = 0; p < 13; ++p) one[16 * t + p] = std::uint64_t{1} << (4 * p) | std::uint64_t{1} << (52 + 3 * t);
-    return one;
+      for (unsigned p = 0; p < 13; ++p) bit[16 * t + p] = std::uint64_t{1} << (16 * t + (p + 12) % 13);
+    return bit;
   }();
-
-  // A regular hand, at most seven deck cards, is described by statistics_ and:
-  std::uint64_t order_ = 0;  // six bits per card, the latest lowest: its face plus one
-  std::uint64_t held_ = 0;   // sixteen bits per suit, bit p: the card of points p is held
-  // An irregular hand (kIrregular set in order_: an eighth card, or one outside the deck)
-  // keeps its faces here, and every evaluation scans. So does a hand holding a card twice.
-  std::vector<Face> faces_;
 };
 
 bool operator>(const Hand& hand1, const Hand& hand2);

@@ -1,0 +1,76 @@
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "rules/hand.h"
+#include "rules/hand_enumeration.h"
+
+namespace {
+
+using CorvalenGame::TexasHoldEm::Card;
+using CorvalenGame::TexasHoldEm::Hand;
+
+struct Deck {
+  std::array<Card, 52> cards;
+  Deck() {
+    for (int i = 0; i < 52; ++i) {
+      cards[i].points = i % 13;
+      cards[i].type = i / 13;
+    }
+  }
+};
+
+// Seven distinct cards per hand, drawn beforehand. The list is kept small enough that
+// reading it does not push the evaluator's tables out of the caches.
+std::vector<std::array<Card*, 7>> RandomHands(Deck& deck, std::size_t count) {
+  std::vector<std::array<Card*, 7>> hands(count);
+  std::mt19937_64 rng(12345);
+  for (auto& h : hands) {
+    std::array<std::uint8_t, 52> order;
+    for (int i = 0; i < 52; ++i) order[i] = static_cast<std::uint8_t>(i);
+    for (int i = 0; i < 7; ++i) std::swap(order[i], order[i + rng() % (52 - i)]);
+    for (int k = 0; k < 7; ++k) h[k] = &deck.cards[order[k]];
+  }
+  return hands;
+}
+
+// Random seven-card hands as the table evaluates them on the river: clear, seven adds,
+// evaluate (category, tie-break values, counts, runs and flush suit).
+void BM_EvaluateRandomSevenCards(benchmark::State& state) {
+  static Deck deck;
+  constexpr std::size_t kHands = 1 << 12;
+  const auto hands = RandomHands(deck, kHands);
+  Hand hand;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto& h = hands[i++ & (kHands - 1)];
+    hand.Clear();
+    hand.Add(*h[0]);
+    hand.Add(*h[1]);
+    hand.Add(*h[2]);
+    hand.Add(*h[3]);
+    hand.Add(*h[4]);
+    hand.Add(*h[5]);
+    hand.Add(*h[6]);
+    hand.evaluate();
+    benchmark::DoNotOptimize(hand.type);
+    benchmark::DoNotOptimize(hand.getDetermineValue());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_EvaluateRandomSevenCards);
+
+// Every seven-card hand (133,784,560) on every core; wall time.
+void BM_EnumerateSevenCardsAllCores(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto counts = CorvalenGame::TexasHoldEm::EnumerateHands(7);
+    benchmark::DoNotOptimize(counts.total);
+    state.SetItemsProcessed(static_cast<std::int64_t>(counts.total));
+  }
+}
+BENCHMARK(BM_EnumerateSevenCardsAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
