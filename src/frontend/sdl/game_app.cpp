@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,13 @@ namespace frontend {
 namespace {
 
 constexpr double kScriptFrame = 1.0 / 60.0;
+
+std::string NoDisplayMessage(const std::string& why) {
+  return "No display is available (" + why +
+         ").\n"
+         "Run the game without a window:  holdem --offscreen --script assets/demo.script\n"
+         "or in a virtual display:        xvfb-run -s '-screen 0 1080x1920x24' holdem";
+}
 
 double ThreadCpuMs() {
   timespec ts{};
@@ -68,13 +77,18 @@ bool GameApp::Open(std::string& error) {
   } else {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as finger events only
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      error = std::string("No display is available (") + SDL_GetError() +
-              ").\n"
-              "Run the game without a window:  holdem --offscreen --script assets/demo.script\n"
-              "or in a virtual display:        xvfb-run -s '-screen 0 1080x1920x24' holdem";
+      error = NoDisplayMessage(SDL_GetError());
       return false;
     }
     sdlVideo_ = true;
+    // Without a display SDL quietly falls back to a driver that shows nothing; unless that
+    // was asked for, say there is no display rather than run an invisible game.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) && !(asked && *asked)) {
+      error = NoDisplayMessage("SDL found only its \"" + std::string(driver) + "\" video driver");
+      return false;
+    }
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
