@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   cli.add_option("--seed", seed, "Seed of the deck and the bank's decisions, for repeatable games");
   cli.add_option("--size", size, "Window or picture size, WIDTHxHEIGHT (default 540x960)");
   cli.add_flag("--offscreen", offscreen, "No window: draw into memory with the software renderer (for --script)");
-  cli.add_option("--script", script, "Play a script: press <control>, drag <control> <0..1>, wait <seconds>, "
+  cli.add_option("--script", script, "Play a script: press <control>, drag <control> <0..1>, wait <seconds>, waitfor <control> [max], "
                                      "shot <file.png>, message <method> <text>, quit")
       ->check(CLI::ExistingFile);
   cli.add_option("--bench-frames", benchFrames, "Measure at least N frames and print start-up time, frame CPU time "
