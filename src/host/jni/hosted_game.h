@@ -58,7 +58,8 @@ enum class Status {
 // Everything the game does happens there: frames, presses, host calls and the delivery of
 // host messages. The host's threads only queue messages (Post, from any thread, at any
 // time) or hand a request to the main thread and wait for it (Start, Advance, Press,
-// Stop, one at a time). Time is virtual: the world moves only by the frames Advance runs.
+// Stop, one at a time). Frame time moves only by the frames Advance runs; the wall clock
+// (the wallet's recovery, the missions' day) is the system's, as on a phone.
 class HostedGame {
  public:
   static constexpr double kFrameTime = 1.0 / 60;

@@ -11,8 +11,9 @@ package com.corvalen.holdem;
  * {@link #press} and {@link #stop} hand their work to the main thread and wait for it; they
  * must not be called from inside a host call (they throw {@link IllegalStateException}).
  *
- * <p>Time is virtual: the game moves only by the frames {@link #advance} runs, 60 to a
- * second of game time, as fast as the machine allows.
+ * <p>Frame time is the host's to give: the game moves only by the frames {@link #advance}
+ * runs, 60 to a second of game time, as fast as the machine allows. The wall clock (the chip
+ * wallet's recovery, the daily missions) is the system's.
  *
  * <p>One game per process. The native library is {@code holdem_jni} unless the system
  * property {@code holdem.library} names another.
