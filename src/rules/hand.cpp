@@ -106,7 +106,7 @@ void Hand::evaluate() {
 
 bool Hand::Holds(int points, int suit) const {
   for (const Card* card : cards)
-    if (card->points == points && card->type == suit) return true;
+    if (card && card->points == points && card->type == suit) return true;
   return false;
 }
 
@@ -149,13 +149,12 @@ void Hand::EvaluateByCounts() {
   }
 
   if (pointCount <= 2 && !flush && !straight) {
-    // High card, pair and two pair in one pass, so that the most common hands take no
-    // branch: up to two pairs lead, then the highest other values fill the places left.
-    // The two highest pairs: a third, the lowest, is dropped.
+    // High card, pair and two pair, most hands, in one pass without a branch: up to two
+    // pairs lead (a third, the lowest, competes only as the kicker), the highest other
+    // values follow, and the category fills 5 - n places. Values stay four-bit codes
+    // until the end.
     const unsigned below = exactly2 & (exactly2 - 1);
     const unsigned pairBits = below & (below - 1) ? below : exactly2;
-    // n pairs lead (p1, p2), the highest other values follow, and a category fills
-    // 5 - n places: all as four-bit codes, spliced without a branch.
     const std::uint32_t pairs = kRanks.set[pairBits].TopBits();
     const std::uint32_t rest = kRanks.set[held & ~pairBits].TopBits();
     const unsigned n = (pairBits != 0) + ((pairBits & (pairBits - 1)) != 0);  // 0, 1 or 2
@@ -317,7 +316,7 @@ void Hand::CollectFlush() {
   for (int v = 13; v >= 1; --v) {
     if (pointStatistic[v % 13] == 0) continue;
     for (const Card* card : cards) {
-      if (card->points != v % 13 || card->type != flushType) continue;
+      if (!card || card->points != v % 13 || card->type != flushType) continue;
       list[n++] = v;
       if (n == 5) {
         decideHand(HandType::Flush, list[0], list[1], list[2], list[3], list[4]);
@@ -380,7 +379,7 @@ const std::vector<int>& Hand::selectCard() {
   const std::size_t held = cards.size() < 7 ? cards.size() : 7;
   for (std::size_t i = 0; i < held && count > 0; ++i) {
     for (int k = 0; k < count; ++k) {
-      if (SimpleCard(*cards[i]) != patterns[k]) continue;
+      if (!cards[i] || SimpleCard(*cards[i]) != patterns[k]) continue;
       selectedCards.push_back(static_cast<int>(i));
       for (int j = k + 1; j < count; ++j) patterns[j - 1] = patterns[j];
       --count;

@@ -78,6 +78,7 @@ class Hand {
     twice_ = false;
   }
 
+  // Counts a card; the evaluation's hot path, so it only updates counts and one mask.
   void Add(Card& card) {
     cards.push_back(&card);
     const auto p = static_cast<std::uint32_t>(card.points);
@@ -121,7 +122,9 @@ class Hand {
   int pointCount = 0;     // most cards held of one rank
   int straightCount = 0;  // longest run met by the straight searches since the clear
   HandType type = HandType::Unjudged;
-  // Hole cards, then the board in the order dealt. The seat owns the card objects.
+  // Hole cards, then the board in the order dealt. The seat owns the card objects; the
+  // selection of the winning cards reads them, so they must outlive their place here
+  // (the seat clears its hand when the cards leave the table). Empty entries are skipped.
   std::vector<Card*> cards;
 
  private:
@@ -147,6 +150,7 @@ class Hand {
   // that suit is held. With the statistics above it describes the hand unless twice_.
   std::uint64_t held_ = 0;
   bool twice_ = false;  // some card was added twice
+  // The bit of held_ for each card, by 16 * type + points.
   static constexpr std::array<std::uint64_t, 64> kHeldBit = [] {
     std::array<std::uint64_t, 64> bit{};
     for (unsigned t = 0; t < 4; ++t)

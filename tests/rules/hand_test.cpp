@@ -292,6 +292,28 @@ TEST(HandTest, IrregularHandsAreEvaluatedByTheRules) {
   withStray.evaluate();
   EXPECT_EQ(withStray.ToString(), "StraightFlush 9 ");
   EXPECT_EQ(withStray.selectCard(), (std::vector<int>{0, 1, 3, 4, 5}));  // the stray matches nothing
+
+  Hand withGap = Evaluated("AS KS QS JS 10S 2D");
+  withGap.cards[0] = nullptr;  // a seat's list with an empty place: skipped, never read
+  EXPECT_EQ(withGap.selectCard(), (std::vector<int>{1, 2, 3, 4}));
+}
+
+// The counts say five hearts, but a card changed suit after it was added: the collection
+// falls short, says so, and the last result stays.
+TEST(HandTest, AFlushTheCardsNoLongerHoldIsLoggedAndChangesNothing) {
+  engine::LogCapture log;
+  std::array<Card, 5> cards;
+  for (int i = 0; i < 5; ++i) {
+    cards[i].points = 2 * i + 1;
+    cards[i].type = 1;
+  }
+  Hand hand;
+  for (Card& c : cards) hand.Add(c);
+  cards[4].type = 0;
+  HandInternals::EvaluateByScan(hand);
+  EXPECT_EQ(log.Count("Flush evaluate bug"), 1u);
+  EXPECT_EQ(hand.ToString(), "Unjudged ");
+  EXPECT_EQ(hand.flushType, 1);
 }
 
 TEST(SimpleCardTest, AnySuitMatchesOnlyOnTheRight) {
