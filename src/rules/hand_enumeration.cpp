@@ -76,13 +76,14 @@ CategoryCounts EnumerateHands(int size, unsigned threads, const EnumerationProgr
   for (unsigned t = 0; t < threads; ++t) {
     workers.emplace_back([&, t] {
       Hand hand;
-      CategoryCounts& counts = perThread[t];
+      CategoryCounts counts;  // the thread's own, so that counting shares no cache line
       for (std::size_t u; (u = nextUnit.fetch_add(1)) < units.size();) {
         const std::uint64_t before = counts.total;
         EnumerateUnit(deck->data(), size, units[u].first, units[u].second, hand, counts);
         done.fetch_add(counts.total - before, std::memory_order_relaxed);
       }
       std::lock_guard lock(mutex);
+      perThread[t] = counts;
       if (--running == 0) finished.notify_all();
     });
   }
