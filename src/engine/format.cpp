@@ -28,19 +28,46 @@ std::string FormatFixed(double value, int decimals) {
   const double scale = std::pow(10.0, decimals);
   double rounded = std::round(value * scale) / scale;  // half away from zero
   if (rounded == 0) rounded = 0;                       // no "-0.00"
+  // Chip texts are formatted every frame while a count runs. Below these bounds the text
+  // printf would give is exactly the rounded integer with a point put in.
+  if (decimals <= 6 && std::fabs(rounded) < 1e9) {
+    const auto k = static_cast<long long>(std::round(value * scale));
+    unsigned long long magnitude = k < 0 ? 0ull - static_cast<unsigned long long>(k) : static_cast<unsigned long long>(k);
+    char digits[32];
+    char* const end = digits + sizeof digits;
+    char* p = end;
+    for (int i = 0; i < decimals; ++i) {
+      *--p = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    }
+    if (decimals > 0) *--p = '.';
+    do {
+      *--p = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (k < 0) *--p = '-';
+    return std::string(p, end);
+  }
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
   return buf;
 }
 
 std::string FormatTwoDigits(int value) {
-  char buf[16];
-  if (value < 0) {
-    std::snprintf(buf, sizeof buf, "-%02lld", std::llabs(static_cast<long long>(value)));
-  } else {
-    std::snprintf(buf, sizeof buf, "%02d", value);
-  }
-  return buf;
+  // Countdown texts are rebuilt every frame; digits by hand keep printf off that path.
+  const bool negative = value < 0;
+  unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(static_cast<long long>(value))
+                                          : static_cast<unsigned long long>(value);
+  char buf[24];
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (end - p < 2) *--p = '0';
+  if (negative) *--p = '-';
+  return std::string(p, end);
 }
 
 }  // namespace engine

@@ -8,6 +8,19 @@
 namespace engine {
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+// Nearly every object is unrotated, and positions are read every frame while cards move:
+// the exact values at zero (sin keeps the zero's sign) spare the library calls.
+float Cos(float a) { return a == 0 ? 1.0f : std::cos(a); }
+float Sin(float a) { return a == 0 ? a : std::sin(a); }
+
+// A child's world position from its parent's world position, the parent's world scale and
+// z rotation (degrees), and the child's local position.
+Vec3 Compose(Vec3 base, Vec3 local, Vec2 s, float rotation) {
+  const float a = rotation * kDegToRad;
+  const float c = Cos(a), sn = Sin(a);
+  const float x = local.x * s.x, y = local.y * s.y;
+  return {base.x + x * c - y * sn, base.y + x * sn + y * c, base.z + local.z};
+}
 }
 
 Component::~Component() { StopAllRoutines(); }
@@ -91,12 +104,30 @@ float GameObject::WorldRotationZ() const {
 
 Vec3 GameObject::position() const {
   if (!parent_) return transform.localPosition;
-  const Vec3 base = parent_->position();
-  const Vec2 s = parent_->LossyScale();
-  const float a = parent_->WorldRotationZ() * kDegToRad;
-  const float x = transform.localPosition.x * s.x, y = transform.localPosition.y * s.y;
-  return {base.x + x * std::cos(a) - y * std::sin(a), base.y + x * std::sin(a) + y * std::cos(a),
-          base.z + transform.localPosition.z};
+  // Moving cards read their position every frame. Walking the chain once into an array
+  // and folding from the root down does the same arithmetic, in the same order, as
+  // composing each parent's position, scale and rotation recursively.
+  constexpr int kMaxDepth = 32;
+  const GameObject* chain[kMaxDepth];
+  int n = 0;
+  for (const GameObject* o = this; o; o = o->parent_) {
+    if (n == kMaxDepth)  // deeper than any scene: the plain way
+      return Compose(parent_->position(), transform.localPosition, parent_->LossyScale(), parent_->WorldRotationZ());
+    chain[n++] = o;
+  }
+  Vec3 p = chain[n - 1]->transform.localPosition;
+  for (int i = n - 2; i >= 0; --i) {
+    const GameObject* q = chain[i + 1];
+    Vec2 s{q->transform.localScale.x, q->transform.localScale.y};
+    float r = q->transform.localEulerAngles.z;
+    for (int j = i + 2; j < n; ++j) {
+      s.x *= chain[j]->transform.localScale.x;
+      s.y *= chain[j]->transform.localScale.y;
+      r += chain[j]->transform.localEulerAngles.z;
+    }
+    p = Compose(p, chain[i]->transform.localPosition, s, r);
+  }
+  return p;
 }
 
 void GameObject::SetPosition(Vec3 world) {
@@ -107,7 +138,8 @@ void GameObject::SetPosition(Vec3 world) {
   const Vec3 d = world - parent_->position();
   const Vec2 s = parent_->LossyScale();
   const float a = -parent_->WorldRotationZ() * kDegToRad;
-  const float x = d.x * std::cos(a) - d.y * std::sin(a), y = d.x * std::sin(a) + d.y * std::cos(a);
+  const float c = Cos(a), sn = Sin(a);
+  const float x = d.x * c - d.y * sn, y = d.x * sn + d.y * c;
   transform.localPosition = {s.x != 0 ? x / s.x : 0, s.y != 0 ? y / s.y : 0, d.z};
 }
 

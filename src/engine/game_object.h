@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,6 +79,8 @@ class Component : public Object {
   bool started_ = false;
   bool wantsUpdate_ = true;  // cleared by the base Update, so the world stops calling it
   bool inUpdateList_ = false;
+  bool activeCached_ = false;        // activeInHierarchy of the object as of activeEpoch_
+  std::uint64_t activeEpoch_ = 0;
   std::vector<std::shared_ptr<RoutineRecord>> routines_;
 };
 

@@ -72,7 +72,7 @@ void World::RegisterForUpdate(Component* c) {
 void World::RegisterComponent(Component* c) {
   RegisterForUpdate(c);
   toStart_.push_back(c);
-  activationChanged_ = true;
+  MarkActivationChanged();
 }
 
 void World::UnregisterComponent(Component* c) {
@@ -83,7 +83,14 @@ void World::UnregisterComponent(Component* c) {
 
 void World::ScheduleRoutine(std::shared_ptr<RoutineRecord> record) {
   auto& p = record->Leaf().promise();
-  wakes_.push(Wake{p.wakeTime, p.wakeFrame, seq_++, record});
+  Wake w{p.wakeTime, p.wakeFrame, seq_++, record};
+  // Waits for the next frame come in order of time and sequence already: a list keeps
+  // them off the heap.
+  if (w.time <= clock_.Time() && (soonHead_ == soon_.size() || soon_.back().time <= w.time)) {
+    soon_.push_back(std::move(w));
+  } else {
+    wakes_.push(std::move(w));
+  }
 }
 
 void World::Step(double dt) {
@@ -115,7 +122,14 @@ void World::Step(double dt) {
   bool dropped = false;
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = updatables_[i];
-    if (!c || !c->started_ || !c->enabled || !c->gameObject().activeInHierarchy()) continue;
+    if (!c || !c->started_ || !c->enabled) continue;
+    // Walking up to the root for every component every frame is the loop's main cost; the
+    // answer only changes when some object's activity or parent does.
+    if (c->activeEpoch_ != activationEpoch_) {
+      c->activeCached_ = c->gameObject().activeInHierarchy();
+      c->activeEpoch_ = activationEpoch_;
+    }
+    if (!c->activeCached_) continue;
     c->Update(fdt);
     if (!c->wantsUpdate_ && updatables_[i] == c) {
       updatables_[i] = nullptr;
@@ -132,16 +146,32 @@ void World::Step(double dt) {
 void World::ResumeDueRoutines() {
   const double now = clock_.Time() + kTimeEpsilon;
   const std::int64_t frame = clock_.FrameCount();
-  std::vector<Wake> notYet;
-  while (!wakes_.empty() && wakes_.top().time <= now) {
-    Wake w = wakes_.top();
-    wakes_.pop();
-    auto record = w.record.lock();
-    if (!record || !record->Alive()) continue;
-    if (w.frame > frame) {
-      notYet.push_back(std::move(w));
-      continue;
+  notYet_.clear();
+  // Both queues are ordered by (time, sequence); taking the earlier head each time resumes
+  // in the one order a single queue would. The list's entries are due by time; those
+  // scheduled during this frame wait for the next one and sit at its end.
+  for (;;) {
+    const bool listDue = soonHead_ < soon_.size() && soon_[soonHead_].frame <= frame;
+    const bool heapDue = !wakes_.empty() && wakes_.top().time <= now;
+    if (!listDue && !heapDue) break;
+    const bool fromList = listDue && (!heapDue || soon_[soonHead_].time < wakes_.top().time ||
+                                      (soon_[soonHead_].time == wakes_.top().time && soon_[soonHead_].seq < wakes_.top().seq));
+    std::weak_ptr<RoutineRecord> weak;
+    if (fromList) {
+      weak = std::move(soon_[soonHead_++].record);
+    } else {
+      // Moving the entry out before the pop spares the handle's reference counting; the
+      // heap orders by time and sequence only, which stay.
+      Wake w = std::move(const_cast<Wake&>(wakes_.top()));
+      wakes_.pop();
+      if (w.frame > frame) {
+        notYet_.push_back(std::move(w));
+        continue;
+      }
+      weak = std::move(w.record);
     }
+    auto record = weak.lock();
+    if (!record || !record->Alive()) continue;
     record->running = true;
     record->Leaf().resume();
     record->running = false;
@@ -151,10 +181,12 @@ void World::ResumeDueRoutines() {
     } else if (record->stopped) {
       record->DestroyFrame();
     } else {
-      ScheduleRoutine(record);
+      ScheduleRoutine(std::move(record));
     }
   }
-  for (auto& w : notYet) wakes_.push(std::move(w));
+  soon_.erase(soon_.begin(), soon_.begin() + static_cast<std::ptrdiff_t>(soonHead_));
+  soonHead_ = 0;
+  for (auto& w : notYet_) wakes_.push(std::move(w));
 }
 
 void World::ApplyDestructions() {

@@ -69,7 +69,10 @@ class World {
   void RegisterComponent(Component* component);
   void UnregisterComponent(Component* component);
   void RegisterForUpdate(Component* component);
-  void MarkActivationChanged() { activationChanged_ = true; }
+  void MarkActivationChanged() {
+    activationChanged_ = true;
+    ++activationEpoch_;
+  }
 
  private:
   void ApplyDestructions();
@@ -99,10 +102,14 @@ class World {
   std::vector<Component*> updatables_;   // nulls are compacted after the update phase
   std::vector<Component*> toStart_;
   std::priority_queue<Wake, std::vector<Wake>, std::greater<>> wakes_;
+  std::vector<Wake> notYet_;  // due by time but not before the next frame; kept for its capacity
+  std::vector<Wake> soon_;    // waits for the next frame, in the order scheduled (see ScheduleRoutine)
+  std::size_t soonHead_ = 0;  // entries before it were taken in this frame's pass
   std::vector<PendingDestroy> destroys_;
   std::uint64_t seq_ = 0;
   World* previous_ = nullptr;
   bool activationChanged_ = true;  // Start candidates are rescanned only after a change
+  std::uint64_t activationEpoch_ = 1;  // counts activity changes; components cache their activity by it
   friend class GameObject;
 };
 
