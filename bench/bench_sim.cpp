@@ -1,0 +1,56 @@
+// The simulator's speed: hands of the whole game scene per second of one core, at 60
+// virtual frames per second, for each strategy. items_per_second is hands per second;
+// frames_per_hand shows how much virtual time a hand takes (recovery waits included).
+#include <benchmark/benchmark.h>
+
+#include "engine/log.h"
+#include "scene/sim_session.h"
+
+namespace {
+
+void RunHands(benchmark::State& state, sim::SimOptions options) {
+  engine::Log::SetQuiet(true);
+  sim::Simulator simulator(options);
+  constexpr std::int64_t kHandsPerIteration = 100;
+  simulator.Play(20);  // past the start-up and the first table
+  const sim::SimReport start = simulator.Report();
+  for (auto _ : state) {
+    simulator.Play(kHandsPerIteration);
+    if (simulator.Stopped()) {
+      state.SkipWithError(simulator.Report().stoppedEarly.c_str());
+      break;
+    }
+  }
+  const sim::SimReport end = simulator.Report();
+  const auto hands = end.handsPlayed - start.handsPlayed;
+  state.SetItemsProcessed(hands);
+  if (hands > 0)
+    state.counters["frames_per_hand"] = (end.virtualSeconds - start.virtualSeconds) * options.fps / static_cast<double>(hands);
+  state.counters["violations"] = static_cast<double>(end.invariantViolations);
+}
+
+void BM_SimHands(benchmark::State& state) {
+  sim::SimOptions options;
+  options.strategy = static_cast<sim::StrategyKind>(state.range(0));
+  options.freeMode = state.range(1) != 0;
+  options.seed = 11;
+  state.SetLabel(sim::StrategyName(options.strategy) + (options.freeMode ? " free mode" : ""));
+  RunHands(state, options);
+}
+BENCHMARK(BM_SimHands)
+    ->ArgsProduct({{static_cast<int>(sim::StrategyKind::CallingStation), static_cast<int>(sim::StrategyKind::Tight),
+                    static_cast<int>(sim::StrategyKind::Aggressive), static_cast<int>(sim::StrategyKind::Random)},
+                   {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// A level the wallet can keep paying, so no recovery waits: table play alone.
+void BM_SimHandsRichWallet(benchmark::State& state) {
+  sim::SimOptions options;
+  options.level = static_cast<int>(state.range(0));
+  options.wallet = 1'000'000'000;
+  options.seed = 5;
+  RunHands(state, options);
+}
+BENCHMARK(BM_SimHandsRichWallet)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
