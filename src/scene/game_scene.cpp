@@ -234,7 +234,7 @@ void BuildTable(GameObject& root, Refs& r) {
 // The always-visible status bar: wallet, gems, tickets with the video refill, sound.
 void BuildStatusBar(GameObject& ui, Refs& r) {
   GameObject& bar = Node(ui, "statusBar", {0, d::kStatusBarY, 0}, {d::kWidth, 0.6f});
-  Picture(bar, "statusBarBackground", {}, {d::kWidth, 0.6f}, "StatusBarPanel", kUi, {0, 0, 0, 0.45f});
+  Picture(bar, "statusBarBackground", {}, {d::kWidth, 0.6f}, "StatusPanel", kUi, {0, 0, 0, 0.45f});
 
   Picture(bar, "walletIcon", {-2.55f, 0, 0}, {0.35f, 0.35f}, "ChipIconWallet", kUi + 1);
   r.wallet->txNumChip = &Label(bar, "txNumChip", {-1.75f, 0.08f, 0}, {1.3f, 0.35f}, "0", 22, kUi + 1);
@@ -291,7 +291,7 @@ void BuildLobby(GameObject& ui, Refs& r) {
   r.tables->txBuyIn = &Label(selector, "txBuyIn", {0.9f, -0.12f, 0}, {1.6f, 0.4f}, "", 30, kUi + 1);
   GameObject& info = Node(top, "levelInfo", {0, d::kLevelInfoY, 0}, {4.2f, 0.7f});
   r.tables->info = &Fading(info);
-  Picture(info, "levelInfoPanel", {}, {4.2f, 0.7f}, "InfoPanel", kUi + 1);
+  Picture(info, "levelInfoPanel", {}, {4.2f, 0.7f}, "TooltipPanel", kUi + 1);
   Label(info, "txLevelInfo", {}, {4.0f, 0.6f}, "Blinds: small = half the big blind. Both seats start with one buy-in.",
         16, kUi + 2);
 
@@ -310,7 +310,7 @@ void BuildLobby(GameObject& ui, Refs& r) {
   // The first-open guide: a hint pointing at Play, shown only to a new player.
   GameObject& hint = Node(ui, "clickDealButtonGuideGo", {1.8f, d::kPlayButtonY + 0.1f, 0}, {1.2f, 0.6f});
   hint.AddComponent<PlayerGuideClickControl>();
-  Picture(hint, "guideHand", {}, {0.6f, 0.6f}, "GuideHandPointer", kUi + 2);
+  Picture(hint, "guideHand", {}, {0.6f, 0.6f}, "GuideArrow", kUi + 2);
   Label(hint, "txGuide", {0, -0.45f, 0}, {1.4f, 0.3f}, "Tap to play!", 18, kUi + 2, engine::TextAnchor::MiddleCenter, kGold);
   hint.SetActive(false);
   r.guide->clickDealButtonGuideGo = &hint;
@@ -363,7 +363,7 @@ void BuildTableUi(GameObject& ui, Refs& r, std::vector<engine::Handle<engine::Im
                            engine::TextAnchor::MiddleLeft, kGold);
   GameObject& bubble = Node(profileObject, "opponentInfoBubble", {0.75f, 0, 0}, {1.9f, 0.8f});
   profile.info = &Fading(bubble);
-  Picture(bubble, "opponentInfoBubblePicture", {}, {1.9f, 0.8f}, "InfoBubble", kUi + 2);
+  Picture(bubble, "opponentInfoBubblePicture", {}, {1.9f, 0.8f}, "SpeechBubble", kUi + 2);
   Label(bubble, "txOpponentInfo", {}, {1.8f, 0.7f}, "Hold the photo to see me again.", 14, kUi + 3);
   auto& leave = ButtonAt(profileObject, "leaveButton", {2.3f, 0, 0}, {0.85f, 0.5f}, "BtLeave", kUi + 1);
   g.leaveButton = &leave;

@@ -156,7 +156,7 @@ void SkinShop(GameObject& root) {
     item.idx = idx;
     item.prize = skin.price;
     item.imgSkin = &Picture(cell, "imgSkin" + n, {0, 0.35f, 0}, {0.9f, 0.9f}, skin.sprite, kO + 1);
-    ButtonAt(cell, "selectButton" + n, {0, 0.35f, 0}, {0.9f, 0.9f}, "SkinSelectFrame", kO + 2).onClick.Add([&item] {
+    ButtonAt(cell, "selectButton" + n, {0, 0.35f, 0}, {0.9f, 0.9f}, "SelectFrame", kO + 2).onClick.Add([&item] {
       item.Select();
     });
     item.selectTick = &Picture(cell, "selectTick" + n, {0.4f, 0.7f, 0}, {0.35f, 0.35f}, "Tick", kO + 3).gameObject();

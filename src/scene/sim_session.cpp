@@ -707,10 +707,12 @@ struct Simulator::Impl {
     if (opt.restartEachDay &&
         (today.day != sceneDay.day || today.month != sceneDay.month || today.year != sceneDay.year))
       return Relaunch();
-    if (!missionsTried && MissionClaimable()) {
+    if (!missionsTried) {  // once a visit: the store is no place to look every frame
       missionsTried = true;
-      Tap(missionButton);
-      return;
+      if (MissionClaimable()) {
+        Tap(missionButton);
+        return;
+      }
     }
     const int buyIn = TableManager::Instance->BuyInAmount;
     const int wallet = ChipManager::Instance->GetNumChip();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 
 #include "support/world_fixture.h"
@@ -40,26 +41,28 @@ TEST(BadInput, RandomPressesOverManyHands) {
   bool handOpen = false;
   double lastChange = w.Now();
   auto fingerprint = [&] {
-    return std::to_string(static_cast<int>(w.game->state)) + "/" + std::to_string(w.Pot()) + "/" +
-           std::to_string(w.PlayerStack()) + "/" + std::to_string(w.BankStack()) + "/" + std::to_string(w.Wallet()) +
-           "/" + std::to_string(w.PopupOpen()) + "/" + std::to_string(w.panel->IsShowingResult()) + "/" +
-           std::to_string(w.game->IsTableOpen());
+    return std::array<long long, 8>{static_cast<int>(w.game->state), w.Pot(), w.PlayerStack(), w.BankStack(),
+                                    w.Wallet(), w.PopupOpen(), w.panel->IsShowingResult(), w.game->IsTableOpen()};
   };
-  std::string last = fingerprint();
-  std::vector<std::string> controls;
+  auto last = fingerprint();
+  // The scene's own controls once; a popup's while it is open.
+  std::vector<std::string> sceneControls, controls;
+  for (auto* root : w.world.Roots()) CollectControls(*root, sceneControls);
+  auto* raiseBar = w.Get<engine::Scrollbar>("raiseBar");
   std::string stall;
 
-  const int kHands = 200;
+  const int kHands = 2000;
   while (deals < kHands && w.Now() < 400000) {
     const int r = dice.Range(0, 100);
     if (r < 3) {
-      controls.clear();
-      for (auto* root : w.world.Roots()) CollectControls(*root, controls);
+      controls = sceneControls;
+      if (auto* popups = CorvalenGame::TexasHoldEm::PopupManager::Instance; popups && popups->popupOpened)
+        CollectControls(*popups->popupOpened, controls);
       const std::string& name = controls[static_cast<std::size_t>(dice.Range(0, static_cast<int>(controls.size())))];
       w.Tap(name);
       if (dice.Range(0, 4) == 0) w.Tap(name);  // a double tap
     } else if (r < 4) {
-      if (auto* bar = w.Get<engine::Scrollbar>("raiseBar"); bar && w.CanTap("raiseBar")) bar->SetValue(dice.Value());
+      if (w.CanTap("raiseBar")) raiseBar->SetValue(dice.Value());
     } else if (r < 40) {
       // Out of tickets: the player sits at a free table instead.
       player.options().freeMode = LifeManager::Instance->HpCount() <= 0 || dice.Range(0, 10) == 0;
@@ -83,15 +86,16 @@ TEST(BadInput, RandomPressesOverManyHands) {
       handOpen = false;  // left mid-hand
       ++abandoned;
     }
-    const std::string now = fingerprint();
+    const auto now = fingerprint();
     if (now != last) {
       last = now;
       lastChange = w.Now();
     }
-    const bool waitingForPlayer = w.PopupOpen() || w.PlayersTurn() || w.CanTap("closeResultButton") ||
-                                  !w.game->IsTableOpen() || w.CanTap("raiseButton") || w.CanTap("foldButton");
-    if (!waitingForPlayer && w.Now() - lastChange > 30 && stall.empty())
-      stall = "stalled at t=" + std::to_string(w.Now()) + " state " + now;
+    if (w.Now() - lastChange > 30 && stall.empty()) {
+      const bool waitingForPlayer = w.PopupOpen() || w.PlayersTurn() || w.CanTap("closeResultButton") ||
+                                    !w.game->IsTableOpen() || w.CanTap("raiseButton") || w.CanTap("foldButton");
+      if (!waitingForPlayer) stall = "stalled at t=" + std::to_string(w.Now()) + " state " + std::to_string(now[0]);
+    }
   }
   EXPECT_EQ(ledger.failure, "");
   EXPECT_EQ(stall, "");
