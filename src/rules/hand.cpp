@@ -116,19 +116,40 @@ void Hand::EvaluateByCounts() {
   const unsigned a = s0 ^ s1, b = s0 & s1, c = s2 ^ s3, d = s2 & s3;
   const unsigned ones = a ^ c;            // bit 0 of the count
   const unsigned twos = b ^ d ^ (a & c);  // bit 1
-  const unsigned four = b & d;            // count 4
   const unsigned held = s0 | s1 | s2 | s3;
-  const unsigned exactly1 = ones & ~twos;
   const unsigned exactly2 = twos & ~ones;
-  const unsigned exactly3 = ones & twos;
 
   const RankSet all = kRanks.set[held];
   straightCount = std::max(straightCount, all.Longest());
   const int bottom = all.Bottom();
-  const bool straight = bottom >= 0;
-  straightLength = straight ? all.Length() : straightLength;
-
+  straightLength = bottom >= 0 ? all.Length() : straightLength;
   flushType = -1;
+
+  if (pointCount <= 2 && typeCount < 5 && bottom < 0) {
+    // High card, pair and two pair, most hands, in one pass without a branch: up to two
+    // pairs lead (a third, the lowest, competes only as the kicker), the highest other
+    // values follow, and the category fills 5 - n places. Values stay four-bit codes
+    // until the end.
+    const unsigned below = exactly2 & (exactly2 - 1);
+    const unsigned pairBits = below & (below - 1) ? below : exactly2;
+    const std::uint32_t pairs = kRanks.set[pairBits].TopBits();
+    const std::uint32_t rest = kRanks.set[held & ~pairBits].TopBits();
+    const unsigned n = (pairBits != 0) + ((pairBits & (pairBits - 1)) != 0);  // 0, 1 or 2
+    const std::uint32_t lead = (1u << (4 * n)) - 1;
+    const std::uint32_t used = (1u << (4 * (5 - n))) - 1;
+    const RankSet order((((pairs & lead) | ((rest << (4 * n)) & ~lead)) & used) | (kNoValues & ~used));
+    decideHand(static_cast<HandType>(static_cast<int>(HandType::HighCard) - static_cast<int>(n)), order.Top(0),
+               order.Top(1), order.Top(2), order.Top(3), order.Top(4));
+    return;
+  }
+  EvaluateUncommon(ones, twos, b & d, held, bottom);
+}
+
+void Hand::EvaluateUncommon(unsigned ones, unsigned twos, unsigned four, unsigned held, int bottom) {
+  const unsigned exactly1 = ones & ~twos;
+  const unsigned exactly2 = twos & ~ones;
+  const unsigned exactly3 = ones & twos;
+  const bool straight = bottom >= 0;
   const bool flush = typeCount >= 5;
   if (flush)
     for (int s = 0; s < 4; ++s)
@@ -148,24 +169,6 @@ void Hand::EvaluateByCounts() {
     }
   }
 
-  if (pointCount <= 2 && !flush && !straight) {
-    // High card, pair and two pair, most hands, in one pass without a branch: up to two
-    // pairs lead (a third, the lowest, competes only as the kicker), the highest other
-    // values follow, and the category fills 5 - n places. Values stay four-bit codes
-    // until the end.
-    const unsigned below = exactly2 & (exactly2 - 1);
-    const unsigned pairBits = below & (below - 1) ? below : exactly2;
-    const std::uint32_t pairs = kRanks.set[pairBits].TopBits();
-    const std::uint32_t rest = kRanks.set[held & ~pairBits].TopBits();
-    const unsigned n = (pairBits != 0) + ((pairBits & (pairBits - 1)) != 0);  // 0, 1 or 2
-    const std::uint32_t lead = (1u << (4 * n)) - 1;
-    const std::uint32_t used = (1u << (4 * (5 - n))) - 1;
-    const RankSet order((((pairs & lead) | ((rest << (4 * n)) & ~lead)) & used) | (kNoValues & ~used));
-    decideHand(static_cast<HandType>(static_cast<int>(HandType::HighCard) - static_cast<int>(n)), order.Top(0),
-               order.Top(1), order.Top(2), order.Top(3), order.Top(4));
-    return;
-  }
-
   const auto decideFlush = [&] {
     const RankSet f = kRanks.set[flushSuit];
     decideHand(HandType::Flush, f.Top(0), f.Top(1), f.Top(2), f.Top(3), f.Top(4));
@@ -174,8 +177,7 @@ void Hand::EvaluateByCounts() {
     const int quad = kRanks.set[four].Top(0);
     decideHand(HandType::FourOfAKind, quad, kRanks.set[held & ~ValueBit(quad)].Top(0), -1, -1, -1);
   } else if (pointCount == 3) {
-    const RankSet trips = kRanks.set[exactly3];
-    const int three = trips.Top(0);
+    const int three = kRanks.set[exactly3].Top(0);
     const int pair = kRanks.set[(exactly3 | exactly2) & ~ValueBit(three)].Top(0);
     if (pair >= 0) {
       decideHand(HandType::FullHouse, three, pair, -1, -1, -1);

@@ -142,6 +142,8 @@ class Hand {
   // small tables; it serves hands of up to seven cards, none twice. The scan follows the
   // rules step by step and serves every hand.
   void EvaluateByCounts();
+  // Every category but high card, pair and two pair without a straight or a flush.
+  void EvaluateUncommon(unsigned ones, unsigned twos, unsigned four, unsigned held, int bottom);
   void EvaluateByScan();
   void CollectFlush();
   bool Holds(int points, int suit) const;
