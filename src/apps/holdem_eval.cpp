@@ -64,8 +64,8 @@ void DrawProgress(std::uint64_t done, std::uint64_t total) {
 
 int Enumerate(int size, unsigned threads) {
   const bool showProgress = isatty(STDERR_FILENO) != 0;
-  const CategoryCounts counts = EnumerateHands(size, threads, showProgress ? EnumerationProgress(DrawProgress)
-                                                                           : EnumerationProgress());
+  const CategoryCounts counts =
+      EnumerateHands(size, threads, showProgress ? EnumerationProgress(DrawProgress) : EnumerationProgress());
   if (showProgress) std::fprintf(stderr, "\n");
   for (int t = 0; t < static_cast<int>(HandType::Unjudged); ++t)
     std::cout << HandTypeName(static_cast<HandType>(t)) << ' ' << counts.byType[t] << '\n';
@@ -92,8 +92,9 @@ int EvaluateOne(const std::vector<std::string>& words) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Evaluates Texas Hold'em hands by the game's rules: give the cards of one hand or one\n"
-               "showdown as codes, read many from standard input, or count every possible hand."};
+  CLI::App app{
+      "Evaluates Texas Hold'em hands by the game's rules: give the cards of one hand or one\n"
+      "showdown as codes, read many from standard input, or count every possible hand."};
   app.footer(kFooter);
 
   std::vector<std::string> codes;

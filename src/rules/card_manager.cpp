@@ -17,6 +17,16 @@ CardManager::CodeList CardManager::MakeOriginalCards() {
   return list;
 }
 
+CardManager::CodeList CardManager::MakeGuideCards() {
+  // Drawn as: player, bank, player, bank, three flop cards, turn, river.
+  CodeList list{"2C", "9C", "JC", "4D", "8C", "6D", GuideThirdFlopCard, "8H", "9H"};
+  // Never dealt: a hand draws nine cards.
+  for (const char* code :
+       {"10H", "JH", "QH", "KH", "AS", "2S", "3S", "4S", "5S", "6S", "7S", "8S", "9S", "10S", "JS", "QS", "KS"})
+    list.push_back(code);
+  return list;
+}
+
 void CardManager::Awake() {
   if (instance) return;  // a second deck stays inert
   instance = this;
@@ -67,11 +77,16 @@ int CardManager::GetPointsByCardName(const std::string& cardName) const {
 
 int CardManager::GetTypeByCardName(const std::string& cardName) const {
   switch (cardName.empty() ? '\0' : cardName.back()) {
-    case 'S': return 0;
-    case 'H': return 1;
-    case 'D': return 2;
-    case 'C': return 3;
-    default: return 0;
+    case 'S':
+      return 0;
+    case 'H':
+      return 1;
+    case 'D':
+      return 2;
+    case 'C':
+      return 3;
+    default:
+      return 0;
   }
 }
 

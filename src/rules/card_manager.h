@@ -17,11 +17,9 @@ class CardManager : public engine::Component {
 
   // Every code in fixed order: clubs ace to king, then diamonds, hearts, spades.
   const CodeList originalCards = MakeOriginalCards();
-  // The first hand of a new user. Shared with `cards` while that hand is dealt, so its
-  // draws use up the list itself.
-  std::shared_ptr<CodeList> playerGuideCards = std::make_shared<CodeList>(CodeList{
-      "2C", "9C", "JC", "4D", "8C", "6D", GuideThirdFlopCard, "8H", "9H", "10H", "JH", "QH", "KH",
-      "AS", "2S", "3S", "4S", "5S", "6S", "7S", "8S", "9S", "10S", "JS", "QS", "KS"});
+  // The first hand of a new user, 26 codes. Shared with `cards` while that hand is
+  // dealt, so its draws use up the list itself.
+  std::shared_ptr<CodeList> playerGuideCards = std::make_shared<CodeList>(MakeGuideCards());
   bool isPlayerGuide = false;  // the next IniteCard deals the guide deck
   // The current hand's draw order; the next card drawn is the first entry.
   std::shared_ptr<CodeList> cards = std::make_shared<CodeList>();
@@ -46,6 +44,7 @@ class CardManager : public engine::Component {
 
  private:
   static CodeList MakeOriginalCards();
+  static CodeList MakeGuideCards();
 };
 
 }  // namespace CorvalenGame::TexasHoldEm

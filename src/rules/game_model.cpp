@@ -9,12 +9,18 @@ namespace CorvalenGame::TexasHoldEm {
 
 std::string GameStateName(GameState state) {
   switch (state) {
-    case GameState::Normal: return "Normal";
-    case GameState::PlayerWin: return "PlayerWin";
-    case GameState::BankWin: return "BankWin";
-    case GameState::Tie: return "Tie";
-    case GameState::PlayerFold: return "PlayerFold";
-    case GameState::BankFold: return "BankFold";
+    case GameState::Normal:
+      return "Normal";
+    case GameState::PlayerWin:
+      return "PlayerWin";
+    case GameState::BankWin:
+      return "BankWin";
+    case GameState::Tie:
+      return "Tie";
+    case GameState::PlayerFold:
+      return "PlayerFold";
+    case GameState::BankFold:
+      return "BankFold";
   }
   return std::to_string(static_cast<int>(state));
 }
@@ -24,10 +30,14 @@ namespace {
 // The category each stored challenge type asks for.
 bool MeetsChallenge(HandType type, int challengeType) {
   switch (challengeType) {
-    case 0: return type == HandType::Straight;
-    case 1: return type == HandType::Flush;
-    case 2: return type == HandType::FullHouse;
-    default: return false;
+    case 0:
+      return type == HandType::Straight;
+    case 1:
+      return type == HandType::Flush;
+    case 2:
+      return type == HandType::FullHouse;
+    default:
+      return false;
   }
 }
 

@@ -8,8 +8,8 @@
 namespace CorvalenGame::TexasHoldEm {
 namespace {
 
-constexpr const char* kHandTypeNames[HandTypeCount] = {"StraightFlush", "FourOfAKind", "FullHouse", "Flush",
-                                                       "Straight",      "ThreeOfAKind", "TwoPair",  "Pair",
+constexpr const char* kHandTypeNames[HandTypeCount] = {"StraightFlush", "FourOfAKind",  "FullHouse", "Flush",
+                                                       "Straight",      "ThreeOfAKind", "TwoPair",   "Pair",
                                                        "HighCard",      "Unjudged"};
 
 // Everything the rules read from a set of ranks alone (bit v - 1: rank value v present),
@@ -20,7 +20,7 @@ class RankSet {
  public:
   constexpr explicit RankSet(std::uint32_t bits = 0) : bits_(bits) {}
   int Top(int i) const { return static_cast<int>(static_cast<std::int32_t>(bits_ << (28 - 4 * i)) >> 28) + 6; }
-  int Longest() const { return static_cast<int>(bits_ >> 20 & 15u); }    // longest run the search meets
+  int Longest() const { return static_cast<int>(bits_ >> 20 & 15u); }     // longest run the search meets
   int Bottom() const { return static_cast<int>(bits_ >> 24 & 15u) - 1; }  // of the run of five or more, or -1
   int Length() const { return static_cast<int>(bits_ >> 28); }            // that run's length
   std::uint32_t TopBits() const { return bits_ & 0xFFFFFu; }
@@ -63,7 +63,9 @@ constexpr RankTable kRanks;
 constexpr std::uint32_t kNoValues = 0x99999;  // five places of -1 (-1 - 6 in four bits)
 
 // The mask bit of a rank value 1..13.
-inline unsigned ValueBit(int value) { return 1u << (value - 1); }
+inline unsigned ValueBit(int value) {
+  return 1u << (value - 1);
+}
 
 }  // namespace
 
@@ -76,20 +78,32 @@ std::string HandTypeName(HandType type) {
 std::optional<Enums::StringMapping> HandTypeLabel(HandType type) {
   using SM = Enums::StringMapping;
   switch (type) {
-    case HandType::StraightFlush: return SM::StraightFlush;
-    case HandType::FourOfAKind: return SM::FourOfAKind;
-    case HandType::FullHouse: return SM::FullHouse;
-    case HandType::Flush: return SM::Flush;
-    case HandType::Straight: return SM::Straight;
-    case HandType::ThreeOfAKind: return SM::ThreeOfAKind;
-    case HandType::TwoPair: return SM::TwoPair;
-    case HandType::Pair: return SM::Pair;
-    case HandType::HighCard: return SM::HighCard;
-    default: return std::nullopt;
+    case HandType::StraightFlush:
+      return SM::StraightFlush;
+    case HandType::FourOfAKind:
+      return SM::FourOfAKind;
+    case HandType::FullHouse:
+      return SM::FullHouse;
+    case HandType::Flush:
+      return SM::Flush;
+    case HandType::Straight:
+      return SM::Straight;
+    case HandType::ThreeOfAKind:
+      return SM::ThreeOfAKind;
+    case HandType::TwoPair:
+      return SM::TwoPair;
+    case HandType::Pair:
+      return SM::Pair;
+    case HandType::HighCard:
+      return SM::HighCard;
+    default:
+      return std::nullopt;
   }
 }
 
-std::string Hand::SimpleCard::ToString() const { return std::to_string(type_) + " " + std::to_string(point_); }
+std::string Hand::SimpleCard::ToString() const {
+  return std::to_string(type_) + " " + std::to_string(point_);
+}
 
 Hand::Hand() {
   cards.reserve(7);
@@ -402,14 +416,16 @@ std::string Hand::ToString() const {
 bool operator>(const Hand& hand1, const Hand& hand2) {
   if (hand1.type != hand2.type) return hand1.type < hand2.type;
   for (int i = 0; i < 5; ++i)
-    if (hand1.comparisonOrder[i] != hand2.comparisonOrder[i]) return hand1.comparisonOrder[i] > hand2.comparisonOrder[i];
+    if (hand1.comparisonOrder[i] != hand2.comparisonOrder[i])
+      return hand1.comparisonOrder[i] > hand2.comparisonOrder[i];
   return false;
 }
 
 bool operator<(const Hand& hand1, const Hand& hand2) {
   if (hand1.type != hand2.type) return hand1.type > hand2.type;
   for (int i = 0; i < 5; ++i)
-    if (hand1.comparisonOrder[i] != hand2.comparisonOrder[i]) return hand1.comparisonOrder[i] < hand2.comparisonOrder[i];
+    if (hand1.comparisonOrder[i] != hand2.comparisonOrder[i])
+      return hand1.comparisonOrder[i] < hand2.comparisonOrder[i];
   return false;
 }
 

@@ -26,7 +26,9 @@ Card& DeckCard(CardFace face) {
   return deck.cards[face.type * 13 + face.points];
 }
 
-LineEvaluation Error(std::string what) { return {false, "error: " + std::move(what), {}}; }
+LineEvaluation Error(std::string what) {
+  return {false, "error: " + std::move(what), {}};
+}
 
 void Fill(Hand& hand, const std::vector<CardFace>& faces, std::initializer_list<std::size_t> positions) {
   hand.Clear();

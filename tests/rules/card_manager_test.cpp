@@ -1,3 +1,5 @@
+#include "rules/card_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
-#include "rules/card_manager.h"
 #include "rules/hand_eval_line.h"
 #include "rules_fixture.h"
 
@@ -30,14 +31,15 @@ struct CardManagerTest : ::testing::Test {
 
 TEST(CardCodeTest, CodesConvertToPointsAndType) {
   CardManager deck;  // the conversions need no scene
-  const std::tuple<const char*, int, int> cases[] = {
-      {"AS", 0, 0}, {"10H", 9, 1}, {"KC", 12, 3}, {"JD", 10, 2}, {"2C", 1, 3}, {"QS", 11, 0}, {"9H", 8, 1}};
+  const std::tuple<const char*, int, int> cases[] = {{"AS", 0, 0}, {"10H", 9, 1}, {"KC", 12, 3}, {"JD", 10, 2},
+                                                     {"2C", 1, 3}, {"QS", 11, 0}, {"9H", 8, 1}};
   for (auto [code, points, type] : cases) {
     EXPECT_EQ(deck.GetPointsByCardName(code), points) << code;
     EXPECT_EQ(deck.GetTypeByCardName(code), type) << code;
   }
   // Texts no deck holds: no rank (rather than a failure), and suit 0 for any other letter.
-  for (const char* code : {"", "S", "1S", "11S", "0H", "XS", "+5D", "100C"}) EXPECT_EQ(deck.GetPointsByCardName(code), -1) << code;
+  for (const char* code : {"", "S", "1S", "11S", "0H", "XS", "+5D", "100C"})
+    EXPECT_EQ(deck.GetPointsByCardName(code), -1) << code;
   EXPECT_EQ(deck.GetTypeByCardName("AX"), 0);
   EXPECT_EQ(deck.GetTypeByCardName(""), 0);
 }

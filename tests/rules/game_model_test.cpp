@@ -1,10 +1,11 @@
+#include "rules/game_model.h"
+
 #include <gtest/gtest.h>
 
 #include "economy/keys.h"
 #include "economy/mission_manager.h"
 #include "engine/log.h"
 #include "engine/world.h"
-#include "rules/game_model.h"
 #include "rules_fixture.h"
 
 namespace rules_test {
@@ -77,7 +78,7 @@ TEST_F(DailyChallengeTest, CompletedByThePlayersCategoryWonOrLost) {
   const Case cases[] = {
       // A flush for type 1, though the bank's full house wins.
       {1, 0, "AH 9H", "KD KC", "KH QH 2H 2S 2D", 1},
-      {1, 1, "AH 9H", "KD KC", "KH QH 2H 2S 2D", 1},  // already done: nothing written
+      {1, 1, "AH 9H", "KD KC", "KH QH 2H 2S 2D", 1},   // already done: nothing written
       {0, 0, "9C 10D", "2S 3S", "JH QS KD 4C 4H", 1},  // a straight for type 0
       {2, 0, "4D 4S", "AS AC", "4H KD KC 7S 2H", 1},   // a full house for type 2
       {0, 0, "AH 9H", "KD KC", "KH QH 2H 2S 3D", 0},   // a flush is not a straight

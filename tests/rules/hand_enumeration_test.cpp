@@ -1,3 +1,5 @@
+#include "rules/hand_enumeration.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <set>
 #include <tuple>
 
-#include "rules/hand_enumeration.h"
 #include "rules_fixture.h"
 
 namespace rules_test {
@@ -72,8 +73,8 @@ TEST(HandEnumerationTest, EveryFiveCardHand) {
               ASSERT_EQ(it->second.second, standard) << hand.ToString() << " covers two standard rankings";
           }
 
-  const std::array<std::uint64_t, HandTypeCount> expected = {40,      624,     3744,      5108,      10200,
-                                                             54912,   123552,  1098240,   1302540,   0};
+  const std::array<std::uint64_t, HandTypeCount> expected = {40,    624,    3744,    5108,    10200,
+                                                             54912, 123552, 1098240, 1302540, 0};
   EXPECT_EQ(counts, expected);
   ASSERT_EQ(classes.size(), 7462u);
   std::set<std::pair<int, std::vector<int>>> standards;
@@ -108,8 +109,8 @@ TEST(HandEnumerationTest, EverySevenCardHandOnEveryCore) {
     monotonic = monotonic && done >= lastDone && done <= total;
     lastDone = done;
   });
-  const std::array<std::uint64_t, HandTypeCount> expected = {41584,    224848,   3473184,  4047644,  6180020,
-                                                             6461620,  31433400, 58627800, 23294460, 0};
+  const std::array<std::uint64_t, HandTypeCount> expected = {41584,   224848,   3473184,  4047644,  6180020,
+                                                             6461620, 31433400, 58627800, 23294460, 0};
   EXPECT_EQ(counts.byType, expected);
   EXPECT_EQ(counts.total, 133784560u);
   EXPECT_EQ(HandsOfSize(7), 133784560u);

@@ -1,8 +1,8 @@
+#include "rules/hand_eval_line.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-#include "rules/hand_eval_line.h"
 
 namespace {
 

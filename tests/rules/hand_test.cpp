@@ -64,10 +64,7 @@ TEST(HandTest, StraightCountStopsBelowTheFirstGapOfThreeOrLess) {
   const std::pair<const char*, int> cases[] = {
       {"AS 2H 3D 6C 8S 10H QD", 1},  // ace-two-three lies below the missing four
       {"AS 2H 3D 4C 8S 10H QD", 4},  // four present: the search reaches the run
-      {"AS KH QD JC 9S 7H 5D", 4},
-      {"2S 3H 4D 5C 6S 7H 8D", 7},
-      {"AS 2H 3D 4C 5S 6H 7D", 7},
-      {"KS 2H 4D 6C 8S 10H", 1},
+      {"AS KH QD JC 9S 7H 5D", 4},  {"2S 3H 4D 5C 6S 7H 8D", 7}, {"AS 2H 3D 4C 5S 6H 7D", 7}, {"KS 2H 4D 6C 8S 10H", 1},
   };
   for (auto [codes, count] : cases) EXPECT_EQ(Evaluated(codes).straightCount, count) << codes;
 }
@@ -98,8 +95,8 @@ TEST(HandTest, LaterEvaluationsKeepTheLongestRunAndResetTheFlushSuit) {
 TEST(HandTest, AddCountsRanksAndSuits) {
   Deck& deck = SharedDeck();
   Hand hand;
-  const std::tuple<const char*, int, int> steps[] = {
-      {"AS", 1, 1}, {"AH", 2, 1}, {"KH", 2, 2}, {"AD", 3, 2}, {"2H", 3, 3}, {"AC", 4, 3}, {"5H", 4, 4}};
+  const std::tuple<const char*, int, int> steps[] = {{"AS", 1, 1}, {"AH", 2, 1}, {"KH", 2, 2}, {"AD", 3, 2},
+                                                     {"2H", 3, 3}, {"AC", 4, 3}, {"5H", 4, 4}};
   for (auto [code, pointCount, typeCount] : steps) {
     hand.Add(deck.Get(code));
     EXPECT_EQ(hand.pointCount, pointCount) << code;
@@ -143,7 +140,7 @@ TEST(HandTest, ToStringListsTheEntriesInUse) {
 }
 
 TEST(HandTest, NamesEveryCategory) {
-  const char* names[] = {"StraightFlush", "FourOfAKind", "FullHouse", "Flush", "Straight",
+  const char* names[] = {"StraightFlush", "FourOfAKind", "FullHouse", "Flush",    "Straight",
                          "ThreeOfAKind",  "TwoPair",     "Pair",      "HighCard", "Unjudged"};
   for (int i = 0; i < HandTypeCount; ++i) EXPECT_EQ(HandTypeName(static_cast<HandType>(i)), names[i]);
   EXPECT_EQ(HandTypeName(static_cast<HandType>(12)), "12");
