@@ -71,6 +71,7 @@ void Clock::UseRealTime() { virtual_ = false; }
 void Clock::UseVirtualTime(DateTime start) {
   virtual_ = true;
   virtualStart_ = start;
+  virtualStartSeconds_ = start.ToSeconds();
   wallOffset_ = 0;
 }
 
@@ -87,7 +88,7 @@ DateTime Clock::Now() const {
 }
 
 double Clock::NowSeconds() const {
-  if (virtual_) return static_cast<double>(virtualStart_.ToSeconds()) + time_ + wallOffset_;
+  if (virtual_) return static_cast<double>(virtualStartSeconds_) + time_ + wallOffset_;
   const auto now = std::chrono::system_clock::now();
   const auto whole = std::chrono::floor<std::chrono::seconds>(now);
   const std::time_t t = std::chrono::system_clock::to_time_t(whole);

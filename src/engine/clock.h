@@ -52,6 +52,7 @@ class Clock {
  private:
   bool virtual_ = false;
   DateTime virtualStart_;
+  std::int64_t virtualStartSeconds_ = 0;  // virtualStart_ on DateTime's scale: the wallet reads it every frame
   double time_ = 0;
   double wallOffset_ = 0;
   float delta_ = 0;

@@ -13,6 +13,18 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 float Cos(float a) { return a == 0 ? 1.0f : std::cos(a); }
 float Sin(float a) { return a == 0 ? a : std::sin(a); }
 
+// No scale and no turn: such a parent moves its children and nothing else.
+bool IsPlain(const GameObject& o) {
+  const Transform& t = o.transform;
+  return t.localScale.x == 1 && t.localScale.y == 1 && t.localEulerAngles.z == 0;
+}
+// Whether every object above the first of the chain is plain.
+bool PlainAbove(const GameObject* const* chain, int n) {
+  for (int j = 1; j < n; ++j)
+    if (!IsPlain(*chain[j])) return false;
+  return true;
+}
+
 // A child's world position from its parent's world position, the parent's world scale and
 // z rotation (degrees), and the child's local position.
 Vec3 Compose(Vec3 base, Vec3 local, Vec2 s, float rotation) {
@@ -77,6 +89,7 @@ std::size_t Component::RunningRoutineCount() const {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() {
+  lookupCount_ = 0;
   components_.clear();
   children_.clear();
 }
@@ -116,6 +129,18 @@ Vec3 GameObject::position() const {
     chain[n++] = o;
   }
   Vec3 p = chain[n - 1]->transform.localPosition;
+  if (PlainAbove(chain, n)) {
+    // Scales of one and turns of zero fold to one and a zero in any order (the zero is
+    // negative only when every turn is): the general loop's values, without its loops.
+    bool negative = true;
+    for (int i = n - 2; i >= 0; --i) {
+      negative = negative && std::signbit(chain[i + 1]->transform.localEulerAngles.z);
+      const float sn = negative ? -0.0f : 0.0f;
+      const Vec3& l = chain[i]->transform.localPosition;
+      p = {p.x + l.x - l.y * sn, p.y + l.x * sn + l.y, p.z + l.z};
+    }
+    return p;
+  }
   for (int i = n - 2; i >= 0; --i) {
     const GameObject* q = chain[i + 1];
     Vec2 s{q->transform.localScale.x, q->transform.localScale.y};
@@ -136,6 +161,16 @@ void GameObject::SetPosition(Vec3 world) {
     return;
   }
   const Vec3 d = world - parent_->position();
+  bool plain = true, negative = true;
+  for (const GameObject* p = parent_; p && plain; p = p->parent_) {
+    plain = IsPlain(*p);
+    negative = negative && std::signbit(p->transform.localEulerAngles.z);
+  }
+  if (plain) {  // as below with a scale of one and a turn of zero
+    const float sn = negative ? 0.0f : -0.0f;  // the negated turn
+    transform.localPosition = {d.x - d.y * sn, d.x * sn + d.y, d.z};
+    return;
+  }
   const Vec2 s = parent_->LossyScale();
   const float a = -parent_->WorldRotationZ() * kDegToRad;
   const float c = Cos(a), sn = Sin(a);
@@ -230,6 +265,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   component->gameObject_ = this;
   Component* raw = component.get();
   components_.push_back(std::move(component));
+  lookupCount_ = 0;
   if (world_) {
     world_->RegisterComponent(raw);
     raw->awoken_ = true;

@@ -1,10 +1,12 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/handle.h"
@@ -134,9 +136,19 @@ class GameObject final : public Object {
 
   template <typename T>
   T* GetComponent() const {
+    // The same few types are asked for again and again (every card move, every fade),
+    // and a failing dynamic_cast is dear: the answers are kept until a component is added.
+    const std::type_info* key = &typeid(T);
+    for (std::size_t i = 0; i < lookupCount_; ++i)
+      if (lookups_[i].type == key) return static_cast<T*>(lookups_[i].component);
+    T* found = nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(c.get())) {
+        found = t;
+        break;
+      }
+    if (lookupCount_ < lookups_.size()) lookups_[lookupCount_++] = {key, found};
+    return found;
   }
   template <typename T>
   T* GetComponentInChildren(bool includeInactive = false) const {
@@ -171,6 +183,13 @@ class GameObject final : public Object {
   World* world_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // GetComponent's answers by requested type (null answers too); emptied by Attach.
+  struct Lookup {
+    const std::type_info* type = nullptr;
+    void* component = nullptr;
+  };
+  mutable std::array<Lookup, 4> lookups_{};
+  mutable std::size_t lookupCount_ = 0;
 };
 
 template <typename T>
