@@ -66,6 +66,7 @@ void ChipManager::LocalizationSetup() {
   engine::Handle<engine::GameObject> usePanel = japanese ? countdownPanelJP : countdownPanelUS;
   engine::Handle<engine::GameObject> otherPanel = japanese ? countdownPanelUS : countdownPanelJP;
   txCountdown = useText;
+  countdownShownOn_ = nullptr;  // write the new layout's text at the next change of state
   countdownPanel = usePanel;
   if (otherText) SetObjectActive(&otherText->gameObject(), false);
   SetObjectActive(otherPanel.Get(), false);
@@ -133,7 +134,15 @@ void ChipManager::SetCountdownPanel() {
     SetObjectActive(countdownPanel.Get(), false);
     return;
   }
-  if (txCountdown) txCountdown->text = CountdownText(recoverCountdown);
+  // This runs every frame while refilling; the text changes once a second.
+  if (engine::Text* text = txCountdown.Get()) {
+    const double whole = std::trunc(recoverCountdown);
+    if (text != countdownShownOn_ || whole != countdownShown_) {
+      text->text = CountdownText(recoverCountdown);
+      countdownShownOn_ = text;
+      countdownShown_ = whole;
+    }
+  }
   SetObjectActive(countdownPanel.Get(), true);
 }
 

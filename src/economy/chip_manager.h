@@ -68,5 +68,8 @@ class ChipManager : public engine::Component {
   double recoverCountdown = 0;
   int numChip = 0;
   bool isInitialized = false;
+  // What the countdown text shows (whole seconds) and where, so an unchanged text is not rebuilt.
+  const engine::Text* countdownShownOn_ = nullptr;
+  double countdownShown_ = 0;
   bool subscribed_ = false;
 };
