@@ -46,6 +46,7 @@ namespace {
 constexpr std::size_t kViolationsKept = 20;
 constexpr double kLobbySettleSeconds = 10;  // transients (popups, fades, flights) end well within this
 constexpr int kStableFrames = 60;
+constexpr int kCensusEveryFrames = 6;
 constexpr double kStartupSettleSeconds = 10;  // the level info panel shows for 8 s
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
@@ -119,7 +120,7 @@ struct Simulator::Impl {
   bool firstLaunch = true;
   std::uint64_t launches = 0;
   double finishedWorldsSeconds = 0;
-  engine::DateTime sceneDay;
+  double nextDayAt = 0;  // world time of the next midnight on the virtual wall clock
   double launchTime = 0;
 
   GamePlayManager* game = nullptr;
@@ -156,6 +157,7 @@ struct Simulator::Impl {
   bool baselineSet = false;
   double lobbySince = 0;
   int stableFrames = 0;
+  int settleFrames = 0;
   Census baseline, lastCensus;
   std::int64_t lobbyVisits = 0;
   int levelPresses = 0;
@@ -240,7 +242,9 @@ struct Simulator::Impl {
     so.seed = opt.seed;
     scripted = std::make_unique<scene::ScriptedPlayer>(*world, strategy, so);
 
-    sceneDay = world->clock().Now();
+    const engine::DateTime started = world->clock().Now();
+    const engine::DateTime midnight{started.year, started.month, started.day, 0, 0, 0};
+    nextDayAt = static_cast<double>(midnight.AddSeconds(86400).ToSeconds() - started.ToSeconds());
     launchTime = Now();
     lastProgress = Now();
     handOpen = resultSeen = false;
@@ -521,6 +525,11 @@ struct Simulator::Impl {
   // the wallet's recoveries, mission rewards, and the bank's stack leaving with the bank.
   void Account() {
     CheckFlush();
+    // Most frames move no chip at all; compared field by field, straight from the game.
+    if (chips.valid && pendingDelta == 0 && ChipManager::Instance->GetNumChip() == chips.wallet &&
+        game->IsTableOpen() == chips.tableOpen && player->carriedChipAmount == chips.playerStack &&
+        bank->carriedChipAmount == chips.bankStack && game->playerBetAmount + game->bankBetAmount == chips.pot)
+      return;
     Chips now = ReadChips();
     if (!now.valid) return;
     if (!chips.valid) {
@@ -673,9 +682,10 @@ struct Simulator::Impl {
   // Between tables the scene must come back to what the lobby had after start-up.
   bool SettleLobby() {
     if (lobbySettled) return true;
+    if (++settleFrames % kCensusEveryFrames != 0) return false;  // counting the scene walks all of it
     const Census c = CensusNow();
     if (!baselineSet) {
-      stableFrames = c == lastCensus ? stableFrames + 1 : 0;
+      stableFrames = c == lastCensus ? stableFrames + kCensusEveryFrames : 0;
       lastCensus = c;
       if (stableFrames < kStableFrames || Now() - launchTime < kStartupSettleSeconds) return false;
       baseline = c;
@@ -703,10 +713,7 @@ struct Simulator::Impl {
       return;
     }
     if (!SettleLobby()) return;
-    const engine::DateTime today = world->clock().Now();
-    if (opt.restartEachDay &&
-        (today.day != sceneDay.day || today.month != sceneDay.month || today.year != sceneDay.year))
-      return Relaunch();
+    if (opt.restartEachDay && Now() >= nextDayAt) return Relaunch();
     if (!missionsTried) {  // once a visit: the store is no place to look every frame
       missionsTried = true;
       if (MissionClaimable()) {
