@@ -19,9 +19,12 @@
 #include "localization/localization.h"
 #include "rules/card.h"
 #include "rules/card_manager.h"
+#include "scene/designer_text.h"
 #include "scene/scene_builder.h"
 #include "scene/scene_data.h"
 #include "scene/scene_popups.h"
+#include "scene/sound_switch_follower.h"
+#include "scene/table_mode_switch.h"
 #include "table/action_disp.h"
 #include "table/bank.h"
 #include "table/card_dealer.h"
@@ -39,6 +42,7 @@
 #include "ui/loading_circle.h"
 #include "ui/long_press_info_disp.h"
 #include "ui/marquee.h"
+#include "ui/marquee_manager.h"
 #include "ui/player_guide_manager.h"
 #include "ui/popup_manager.h"
 #include "ui/shell_links.h"
@@ -57,6 +61,8 @@ using S = Enums::StringMapping;
 namespace d = data;
 
 constexpr int kUi = d::kOrderUi;
+// The table's controls and texts: under the showdown's dimming layer.
+constexpr int kTable = d::kOrderTableUi;
 using SignalsComponent = ::Signals;
 constexpr engine::Color kGold{1.0f, 0.84f, 0.3f, 1};
 
@@ -65,6 +71,15 @@ engine::Text& LocalizedLabel(GameObject& parent, const std::string& name, Vec3 p
                              int order, engine::Color color = engine::Color::White()) {
   engine::Text& t = Label(parent, name, pos, size, "", fontSize, order, engine::TextAnchor::MiddleCenter, color);
   t.gameObject().AddComponent<TextToBeLocalized>().indexMapping = entry;
+  return t;
+}
+
+// A designer text that follows the language: the English form until one is chosen.
+engine::Text& DesignerLabel(GameObject& parent, const std::string& name, Vec3 pos, Vec2 size, const d::DesignerText& text,
+                            int fontSize, int order, engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
+                            engine::Color color = engine::Color::White()) {
+  engine::Text& t = Label(parent, name, pos, size, text.en, fontSize, order, align, color);
+  t.gameObject().AddComponent<scene::DesignerTextToBeLocalized>().text = text;
   return t;
 }
 
@@ -104,23 +119,47 @@ void ActionLabelTemplate(GameObject& root) {
   root.transform.size = {1.6f, 0.45f};
   auto& bg = root.AddComponent<engine::Image>();
   bg.sprite = engine::Sprite{"ActionBubble", {1.6f, 0.45f}};
-  bg.sortingOrder = d::kOrderLabels;
+  bg.sortingOrder = kTable + 3;
   bg.raycastTarget = false;
   auto& disp = root.AddComponent<ActionDisp>();
-  disp.tx = &Label(root, "tx", {}, {1.5f, 0.4f}, "", 26, d::kOrderLabels + 1, engine::TextAnchor::MiddleCenter, kGold);
+  disp.tx = &Label(root, "tx", {}, {1.5f, 0.4f}, "", 26, kTable + 4, engine::TextAnchor::MiddleCenter, kGold);
 }
 
-void BannerTemplateItem(GameObject& banner) {
-  // The scrolling text of the double-reward period, right to left across the screen.
-  GameObject& item = Node(banner, "doubleRewardMarquee", {}, {6.0f, 0.5f});
+// The lobby's banner text. Its marquee moves it in canvas pixels under a parent scaled to
+// them; the item scales back to world units so that its text keeps its world size.
+void LobbyMarqueeTemplate(GameObject& item) {
+  constexpr float toPixels = d::kCanvasPixels / d::kWidth;
+  item.transform.localPosition = {::Marquee::canvasWidth, 0, 0};  // enters at the right edge
+  item.transform.localScale = {toPixels, toPixels, 1};
+  item.transform.size = {d::kWidth, 0.5f};
   auto& text = item.AddComponent<engine::Text>();
   text.fontSize = 28;
   text.color = kGold;
   text.sortingOrder = kUi + 1;
+  text.alignment = engine::TextAnchor::MiddleLeft;
+  item.AddComponent<TextToBeLocalized>().indexMapping = S::DoubleRewardPeriod;
+  item.AddComponent<::Marquee>();
+}
+
+// The table's ticker: a strip along the bottom with the notice scrolling across it, in
+// world units.
+void TableMarqueeTemplate(GameObject& strip) {
+  strip.transform.size = {d::kWidth, 0.3f};
+  auto& bg = strip.AddComponent<engine::Image>();
+  bg.sprite = engine::Sprite{"BannerStrip", {d::kWidth, 0.3f}};
+  bg.color = {0.6f, 0.1f, 0.1f, 0.8f};
+  bg.sortingOrder = kTable;
+  bg.raycastTarget = false;
+  GameObject& item = Node(strip, "txTableMarquee", {d::kWidth, 0, 0}, {d::kWidth, 0.3f});  // enters at the right
+  auto& text = item.AddComponent<engine::Text>();
+  text.fontSize = 20;
+  text.color = kGold;
+  text.sortingOrder = kTable + 1;
+  text.alignment = engine::TextAnchor::MiddleLeft;
   item.AddComponent<TextToBeLocalized>().indexMapping = S::DoubleRewardPeriod;
   auto& marquee = item.AddComponent<CorvalenGame::TexasHoldEm::Marquee>();
-  marquee.moveSpeed = 1.5f;
-  marquee.marqueeWidth = 5.0f;
+  marquee.moveSpeed = d::kTableMarqueeSpeed;
+  marquee.marqueeWidth = d::kWidth;
 }
 
 // --- The parts of the scene -------------------------------------------------------------
@@ -137,6 +176,7 @@ struct Refs {
   PlayerGuideManager* guide = nullptr;
   PopupManager* popups = nullptr;
   Localization* localization = nullptr;
+  scene::TableModeSwitch* mode = nullptr;
 };
 
 void BuildManagers(GameObject& root, Refs& r, bool standAlone) {
@@ -188,7 +228,10 @@ void BuildManagers(GameObject& root, Refs& r, bool standAlone) {
   r.tables = &root.AddChild("TableManager").AddComponent<TableManager>();
   for (const char* n : d::kOpponentNames) r.tables->names.emplace_back(n);
   for (const char* p : d::kOpponentPhotos) r.tables->photos.push_back(engine::Sprite{p, {0.8f, 0.8f}});
-  for (const char* rank : d::kRanks) r.tables->ranks.emplace_back(rank);
+  for (const d::DesignerText& rank : d::kRanks) {
+    r.tables->ranks.emplace_back(rank.en);
+    r.tables->ranksJP.emplace_back(rank.ja);
+  }
   r.tables->irrationalPercentages.assign(d::kIrrationalPercentages.begin(), d::kIrrationalPercentages.end());
 
   r.helper = &root.AddChild("HelperManager").AddComponent<HelperManager>();
@@ -215,9 +258,11 @@ void BuildTable(GameObject& root, Refs& r) {
   g.board = &boardObject.AddComponent<Board>();
   g.board->cardsTransform = &Node(root, "boardCardTransform", d::kBoardCards);
   g.board->shiftLeftOffset = d::kBoardCardSpacing;
-  // Five faint card outlines show where the board goes.
+  // Five faint card outlines show where the board goes, at a table only.
+  GameObject& slots = Node(root, "boardSlots", {});
+  r.mode->atTable.emplace_back(&slots);
   for (int i = 0; i < 5; ++i)
-    Picture(root, "boardSlot" + std::to_string(i), {d::kBoardCards.x + static_cast<float>(i), d::kBoardY, 0},
+    Picture(slots, "boardSlot" + std::to_string(i), {d::kBoardCards.x + static_cast<float>(i), d::kBoardY, 0},
             d::kCardSize, "CardSlotFrame", d::kOrderTableDecor, {1, 1, 1, 0.25f});
 
   r.dealer->cardSpawnTransform = &Node(root, "cardSpawnTransform", d::kShoe);
@@ -234,30 +279,30 @@ void BuildTable(GameObject& root, Refs& r) {
 // The always-visible status bar: wallet, gems, tickets with the video refill, sound.
 void BuildStatusBar(GameObject& ui, Refs& r) {
   GameObject& bar = Node(ui, "statusBar", {0, d::kStatusBarY, 0}, {d::kWidth, 0.6f});
-  Picture(bar, "statusBarBackground", {}, {d::kWidth, 0.6f}, "StatusPanel", kUi, {0, 0, 0, 0.45f});
+  Picture(bar, "statusBarBackground", {}, {d::kWidth, 0.6f}, "StatusPanel", kTable, {0, 0, 0, 0.45f});
 
-  Picture(bar, "walletIcon", {-2.55f, 0, 0}, {0.35f, 0.35f}, "ChipIconWallet", kUi + 1);
-  r.wallet->txNumChip = &Label(bar, "txNumChip", {-1.75f, 0.08f, 0}, {1.3f, 0.35f}, "0", 22, kUi + 1);
+  Picture(bar, "walletIcon", {-2.55f, 0, 0}, {0.35f, 0.35f}, "ChipIconWallet", kTable + 1);
+  r.wallet->txNumChip = &Label(bar, "txNumChip", {-1.75f, 0.08f, 0}, {1.3f, 0.35f}, "0", 22, kTable + 1);
   GameObject& us = Node(bar, "countdownPanelUS", {-1.75f, -0.18f, 0}, {1.3f, 0.25f});
   r.wallet->countdownPanelUS = &us;
-  r.wallet->txCountdownUS = &Label(us, "txCountdownUS", {}, {1.3f, 0.25f}, "", 16, kUi + 1);
+  r.wallet->txCountdownUS = &Label(us, "txCountdownUS", {}, {1.3f, 0.25f}, "", 16, kTable + 1);
   GameObject& jp = Node(bar, "countdownPanelJP", {-1.75f, -0.18f, 0}, {1.3f, 0.25f});
   r.wallet->countdownPanelJP = &jp;
-  r.wallet->txCountdownJP = &Label(jp, "txCountdownJP", {}, {1.3f, 0.25f}, "", 16, kUi + 1);
+  r.wallet->txCountdownJP = &Label(jp, "txCountdownJP", {}, {1.3f, 0.25f}, "", 16, kTable + 1);
 
-  Picture(bar, "gemIcon", {-0.55f, 0, 0}, {0.35f, 0.35f}, "GemIcon", kUi + 1);
-  r.gems->txAmount = &Label(bar, "txGemAmount", {0.05f, 0, 0}, {0.9f, 0.35f}, "0", 22, kUi + 1);
+  Picture(bar, "gemIcon", {-0.55f, 0, 0}, {0.35f, 0.35f}, "GemIcon", kTable + 1);
+  r.gems->txAmount = &Label(bar, "txGemAmount", {0.05f, 0, 0}, {0.9f, 0.35f}, "0", 22, kTable + 1);
 
   GameObject& tickets = Node(bar, "HpPanel", {1.2f, 0, 0}, {1.6f, 0.6f});
   auto& hp = tickets.AddComponent<HpPanel>();
-  Picture(tickets, "ticketIcon", {-0.55f, 0, 0}, {0.35f, 0.35f}, "TicketIcon", kUi + 1);
-  hp.txHpCount = &Label(tickets, "txHpCount", {-0.1f, 0.08f, 0}, {0.5f, 0.35f}, "20", 22, kUi + 1);
-  hp.txCountdown = &Label(tickets, "txHpCountdown", {-0.1f, -0.18f, 0}, {0.8f, 0.25f}, "", 16, kUi + 1);
+  Picture(tickets, "ticketIcon", {-0.55f, 0, 0}, {0.35f, 0.35f}, "TicketIcon", kTable + 1);
+  hp.txHpCount = &Label(tickets, "txHpCount", {-0.1f, 0.08f, 0}, {0.5f, 0.35f}, "20", 22, kTable + 1);
+  hp.txCountdown = &Label(tickets, "txHpCountdown", {-0.1f, -0.18f, 0}, {0.8f, 0.25f}, "", 16, kTable + 1);
   // Watch a video for tickets.
-  ButtonAt(tickets, "ticketVideoButton", {0.5f, 0, 0}, {0.45f, 0.4f}, "VideoIcon", kUi + 1)
+  ButtonAt(tickets, "ticketVideoButton", {0.5f, 0, 0}, {0.45f, 0.4f}, "VideoIcon", kTable + 1)
       .onClick.Add([g = r.game] { g->ShowRewardedVideo(); });
 
-  auto& soundButton = ButtonAt(bar, "soundButton", {2.5f, 0, 0}, {0.45f, 0.45f}, "SoundOn", kUi + 1);
+  auto& soundButton = ButtonAt(bar, "soundButton", {2.5f, 0, 0}, {0.45f, 0.45f}, "SoundOn", kTable + 1);
   r.sound->soundIcon = soundButton.GetComponent<engine::Image>();
   soundButton.onClick.Add([] {
     if (SoundManager::instance) SoundManager::instance->switchSound();
@@ -285,15 +330,14 @@ void BuildLobby(GameObject& ui, Refs& r) {
   Picture(selector, "levelSelectorPanel", {}, {4.0f, 0.8f}, "LevelPanel", kUi, {0, 0, 0, 0.35f});
   r.tables->btDown = &ButtonAt(selector, "tableDownButton", {-2.25f, 0, 0}, {0.5f, 0.6f}, "ArrowLeft", kUi + 1);
   r.tables->btUp = &ButtonAt(selector, "tableUpButton", {2.25f, 0, 0}, {0.5f, 0.6f}, "ArrowRight", kUi + 1);
-  Label(selector, "txBigBlindCaption", {-0.9f, 0.2f, 0}, {1.6f, 0.3f}, "BIG BLIND", 16, kUi + 1);
+  DesignerLabel(selector, "txBigBlindCaption", {-0.9f, 0.2f, 0}, {1.6f, 0.3f}, d::kBigBlindCaption, 16, kUi + 1);
   r.tables->txBigBlind = &Label(selector, "txBigBlind", {-0.9f, -0.12f, 0}, {1.6f, 0.4f}, "", 30, kUi + 1);
-  Label(selector, "txBuyInCaption", {0.9f, 0.2f, 0}, {1.6f, 0.3f}, "BUY-IN", 16, kUi + 1);
+  DesignerLabel(selector, "txBuyInCaption", {0.9f, 0.2f, 0}, {1.6f, 0.3f}, d::kBuyInCaption, 16, kUi + 1);
   r.tables->txBuyIn = &Label(selector, "txBuyIn", {0.9f, -0.12f, 0}, {1.6f, 0.4f}, "", 30, kUi + 1);
   GameObject& info = Node(top, "levelInfo", {0, d::kLevelInfoY, 0}, {4.2f, 0.7f});
   r.tables->info = &Fading(info);
   Picture(info, "levelInfoPanel", {}, {4.2f, 0.7f}, "TooltipPanel", kUi + 1);
-  Label(info, "txLevelInfo", {}, {4.0f, 0.6f}, "Blinds: small = half the big blind. Both seats start with one buy-in.",
-        16, kUi + 2);
+  DesignerLabel(info, "txLevelInfo", {}, {4.0f, 0.6f}, d::kLevelInfo, 16, kUi + 2);
 
   GameObject& welcome = Node(ui, "welcomMessageGo", {0, d::kWelcomeY, 0}, {5.0f, 0.5f});
   g.welcomMessageGo = &welcome;
@@ -311,7 +355,8 @@ void BuildLobby(GameObject& ui, Refs& r) {
   GameObject& hint = Node(ui, "clickDealButtonGuideGo", {1.8f, d::kPlayButtonY + 0.1f, 0}, {1.2f, 0.6f});
   hint.AddComponent<PlayerGuideClickControl>();
   Picture(hint, "guideHand", {}, {0.6f, 0.6f}, "GuideArrow", kUi + 2);
-  Label(hint, "txGuide", {0, -0.45f, 0}, {1.4f, 0.3f}, "Tap to play!", 18, kUi + 2, engine::TextAnchor::MiddleCenter, kGold);
+  DesignerLabel(hint, "txGuide", {0, -0.45f, 0}, {1.4f, 0.3f}, d::kPlayGuide, 18, kUi + 2, engine::TextAnchor::MiddleCenter,
+                kGold);
   hint.SetActive(false);
   r.guide->clickDealButtonGuideGo = &hint;
   // The guide goes away with the first press of Play.
@@ -319,9 +364,21 @@ void BuildLobby(GameObject& ui, Refs& r) {
     if (hintHandle) hintHandle->SetActive(false);
   });
 
-  GameObject& banner = Node(ui, "doubleRewardBanner", {0, d::kBannerY, 0}, {d::kWidth, 0.5f});
+  // The double-reward banner along the bottom, in the lobby only: the reward manager shows
+  // it for the period, and the marquee inside scrolls the notice across.
+  GameObject& lobbyOnly = Node(ui, "lobbyDoubleReward", {0, d::kBannerY, 0});
+  r.mode->inLobby.emplace_back(&lobbyOnly);
+  GameObject& banner = Node(lobbyOnly, "doubleRewardBanner", {}, {d::kWidth, 0.5f});
   Picture(banner, "doubleRewardBannerStrip", {}, {d::kWidth, 0.5f}, "BannerStrip", kUi, {0.6f, 0.1f, 0.1f, 0.8f});
-  BannerTemplateItem(banner);
+  GameObject& canvas = Node(banner, "doubleRewardMarquee", {}, {d::kCanvasPixels, 0.5f * d::kCanvasPixels / d::kWidth});
+  constexpr float toWorld = d::kWidth / d::kCanvasPixels;
+  canvas.transform.localScale = {toWorld, toWorld, 1};
+  auto& lobbyMarquee = canvas.AddComponent<::MarqueeManager>();
+  lobbyMarquee.marqueeTemplate = LobbyMarqueeTemplate;
+  // A scene event gives the notice its text: the period's string, in each language chosen.
+  r.localization->AddCallback([m = engine::Handle<::MarqueeManager>(&lobbyMarquee)] {
+    if (m) m->strBonusNotification = Localization::LocalizedString(S::DoubleRewardPeriod);
+  });
   banner.SetActive(false);
   ui.AddChild("DoubleRewardManager").AddComponent<DoubleRewardManager>().marqueeGo = &banner;
 }
@@ -352,20 +409,20 @@ void BuildTableUi(GameObject& ui, Refs& r, std::vector<engine::Handle<engine::Im
   Fading(profileObject);
   auto& profile = profileObject.AddComponent<Profile>();
   g.opponentProfile = &profileObject;
-  profile.imgPhoto = &Picture(profileObject, "opponentPhoto", {-2.2f, 0, 0}, {0.8f, 0.8f}, "Avatar0", kUi + 1);
+  profile.imgPhoto = &Picture(profileObject, "opponentPhoto", {-2.2f, 0, 0}, {0.8f, 0.8f}, "Avatar0", kTable + 1);
   profile.imgPhoto->raycastTarget = true;
   auto& hold = profile.imgPhoto->gameObject().AddComponent<LongPressInfoDisp>();
   hold.onPressEvent.Add([&profile] { profile.ShowInfo(); });
   hold.onExitEvent.Add([&profile] { profile.HideInfo(); });
-  profile.txName = &Label(profileObject, "txOpponentName", {-1.05f, 0.15f, 0}, {1.4f, 0.4f}, "", 24, kUi + 1,
+  profile.txName = &Label(profileObject, "txOpponentName", {-1.05f, 0.15f, 0}, {1.4f, 0.4f}, "", 24, kTable + 1,
                           engine::TextAnchor::MiddleLeft);
-  profile.txLevel = &Label(profileObject, "txOpponentRank", {-1.05f, -0.2f, 0}, {1.4f, 0.3f}, "", 18, kUi + 1,
+  profile.txLevel = &Label(profileObject, "txOpponentRank", {-1.05f, -0.2f, 0}, {1.4f, 0.3f}, "", 18, kTable + 1,
                            engine::TextAnchor::MiddleLeft, kGold);
   GameObject& bubble = Node(profileObject, "opponentInfoBubble", {0.75f, 0, 0}, {1.9f, 0.8f});
   profile.info = &Fading(bubble);
-  Picture(bubble, "opponentInfoBubblePicture", {}, {1.9f, 0.8f}, "SpeechBubble", kUi + 2);
-  Label(bubble, "txOpponentInfo", {}, {1.8f, 0.7f}, "Hold the photo to see me again.", 14, kUi + 3);
-  auto& leave = ButtonAt(profileObject, "leaveButton", {2.3f, 0, 0}, {0.85f, 0.5f}, "BtLeave", kUi + 1);
+  Picture(bubble, "opponentInfoBubblePicture", {}, {1.9f, 0.8f}, "SpeechBubble", kTable + 2);
+  DesignerLabel(bubble, "txOpponentInfo", {}, {1.8f, 0.7f}, d::kOpponentInfo, 14, kTable + 3);
+  auto& leave = ButtonAt(profileObject, "leaveButton", {2.3f, 0, 0}, {0.85f, 0.5f}, "BtLeave", kTable + 1);
   g.leaveButton = &leave;
 
   g.bankCarryChips = &StackSpot(ui, "bankCarryChips", d::kBankStack, g.bank->txCarriedChipAmount);
@@ -377,13 +434,13 @@ void BuildTableUi(GameObject& ui, Refs& r, std::vector<engine::Handle<engine::Im
   for (GameObject* spot : {g.bankCarryChips, g.playerCarryChips, g.bankBetChips, g.playerBetChips})
     if (auto* icon = spot->GetChild(0)->GetComponent<engine::Image>()) chipImages.emplace_back(icon);
 
-  auto& buyIn = ButtonAt(ui, "buyInButton", {2.2f, d::kPlayerSeatY - 0.5f, 0}, {1.0f, 0.45f}, "BtBuyIn", kUi + 1);
+  auto& buyIn = ButtonAt(ui, "buyInButton", {2.2f, d::kPlayerSeatY - 0.5f, 0}, {1.0f, 0.45f}, "BtBuyIn", kTable + 1);
   buyIn.gameObject().SetActive(false);
   g.buyInButton = &buyIn;
 
   GameObject& waiting = Node(ui, "waitForOpponentMessage", {-1.7f, 1.95f, 0}, {1.8f, 0.4f});
   Fading(waiting);
-  LocalizedLabel(waiting, "txWaiting", {}, {1.8f, 0.4f}, S::Waiting, 22, d::kOrderLabels);
+  LocalizedLabel(waiting, "txWaiting", {}, {1.8f, 0.4f}, S::Waiting, 22, kTable + 3);
   g.waitForOpponentMessage = &waiting;
   g.bankActionTransform = &Node(ui, "bankActionTransform", {1.7f, 1.95f, 0});
   g.playerActionTransform = &Node(ui, "playerActionTransform", {1.7f, -1.55f, 0});
@@ -391,14 +448,14 @@ void BuildTableUi(GameObject& ui, Refs& r, std::vector<engine::Handle<engine::Im
 
   GameObject& bankType = Node(ui, "bankHandType", {0, 3.3f, 0}, {2.4f, 0.45f});
   Fading(bankType);
-  Picture(bankType, "bankHandTypePlate", {}, {2.4f, 0.45f}, "HandTypePanel", d::kOrderLabels, {0, 0, 0, 0.7f});
-  g.txBankHandType = &Label(bankType, "txBankHandType", {}, {2.3f, 0.4f}, "", 26, d::kOrderLabels + 1,
+  Picture(bankType, "bankHandTypePlate", {}, {2.4f, 0.45f}, "HandTypePanel", d::kOrderHandTypes, {0, 0, 0, 0.7f});
+  g.txBankHandType = &Label(bankType, "txBankHandType", {}, {2.3f, 0.4f}, "", 26, d::kOrderHandTypes + 1,
                             engine::TextAnchor::MiddleCenter, kGold);
   g.bankHandType = &bankType;
   GameObject& playerType = Node(ui, "playerHandType", {0, -1.45f, 0}, {2.4f, 0.45f});
   Fading(playerType);
-  Picture(playerType, "playerHandTypePlate", {}, {2.4f, 0.45f}, "HandTypePanel", d::kOrderLabels, {0, 0, 0, 0.7f});
-  g.txPlayerHandType = &Label(playerType, "txPlayerHandType", {}, {2.3f, 0.4f}, "", 26, d::kOrderLabels + 1,
+  Picture(playerType, "playerHandTypePlate", {}, {2.4f, 0.45f}, "HandTypePanel", d::kOrderHandTypes, {0, 0, 0, 0.7f});
+  g.txPlayerHandType = &Label(playerType, "txPlayerHandType", {}, {2.3f, 0.4f}, "", 26, d::kOrderHandTypes + 1,
                               engine::TextAnchor::MiddleCenter, kGold);
   g.playerHandType = &playerType;
 
@@ -406,7 +463,7 @@ void BuildTableUi(GameObject& ui, Refs& r, std::vector<engine::Handle<engine::Im
   Fading(bar);
   g.actionBar = &bar;
   auto fadingButton = [&](const std::string& name, float x, const std::string& sprite) -> engine::Button& {
-    auto& b = ButtonAt(bar, name, {x, 0, 0}, {1.7f, 0.7f}, sprite, kUi + 1);
+    auto& b = ButtonAt(bar, name, {x, 0, 0}, {1.7f, 0.7f}, sprite, kTable + 1);
     Fading(b.gameObject());
     return b;
   };
@@ -415,24 +472,31 @@ void BuildTableUi(GameObject& ui, Refs& r, std::vector<engine::Handle<engine::Im
   g.callOrCheckButton = &fadingButton("callOrCheckButton", 0, "bt_call_en");
   g.imgMiddleBt = g.callOrCheckButton->GetComponent<engine::Image>();
   g.txCallState = &Label(g.callOrCheckButton->gameObject(), "txCallState", {0, -0.5f, 0}, {1.6f, 0.3f}, "", 18,
-                         kUi + 2);
+                         kTable + 2);
   g.raiseButton = &fadingButton("raiseButton", 1.9f, "bt_raise_en");
   g.imgRaiseBt = g.raiseButton->GetComponent<engine::Image>();
 
   GameObject& raiseInfo = Node(bar, "raiseInfo", {0, d::kRaiseControlsY - d::kActionBarY, 0}, {d::kWidth, 0.6f});
   g.raiseInfo = &raiseInfo;
-  g.decreaseBetButton = &ButtonAt(raiseInfo, "decreaseBetButton", {-2.45f, 0, 0}, {0.5f, 0.5f}, "Minus", kUi + 1);
+  g.decreaseBetButton = &ButtonAt(raiseInfo, "decreaseBetButton", {-2.45f, 0, 0}, {0.5f, 0.5f}, "Minus", kTable + 1);
   GameObject& slider = Node(raiseInfo, "raiseBar", {-0.85f, 0, 0}, {2.5f, 0.3f});
   auto& track = slider.AddComponent<engine::Image>();
   track.sprite = engine::Sprite{"SliderTrack", {2.5f, 0.3f}};
-  track.sortingOrder = kUi + 1;
+  track.sortingOrder = kTable + 1;
   g.raiseBar = &slider.AddComponent<engine::Scrollbar>();
   // Dragging the slider sets the amount; the code's own slider moves do not notify.
   g.raiseBar->onValueChanged.Add([&g](float) { g.UpdateRaiseAmount(); });
-  g.increaseBetButton = &ButtonAt(raiseInfo, "increaseBetButton", {0.75f, 0, 0}, {0.5f, 0.5f}, "Plus", kUi + 1);
-  g.maxRaiseButton = &ButtonAt(raiseInfo, "maxRaiseButton", {1.5f, 0, 0}, {0.8f, 0.5f}, "BtMax", kUi + 1);
-  g.txRaiseAmount = &Label(raiseInfo, "txRaiseAmount", {2.35f, 0, 0}, {0.9f, 0.4f}, "", 22, kUi + 1,
+  g.increaseBetButton = &ButtonAt(raiseInfo, "increaseBetButton", {0.75f, 0, 0}, {0.5f, 0.5f}, "Plus", kTable + 1);
+  g.maxRaiseButton = &ButtonAt(raiseInfo, "maxRaiseButton", {1.5f, 0, 0}, {0.8f, 0.5f}, "BtMax", kTable + 1);
+  g.txRaiseAmount = &Label(raiseInfo, "txRaiseAmount", {2.35f, 0, 0}, {0.9f, 0.4f}, "", 22, kTable + 1,
                            engine::TextAnchor::MiddleCenter, kGold);
+
+  // The double-reward ticker of the table, with its jingle; at a table only.
+  GameObject& ticker = Node(ui, "tableDoubleReward", {0, d::kTableMarqueeY, 0}, {d::kWidth, 0.3f});
+  r.mode->atTable.emplace_back(&ticker);
+  ticker.AddComponent<engine::AudioSource>().clip = "marquee";
+  ticker.AddComponent<scene::SoundSwitchFollower>().volume = 0.6f;
+  ticker.AddComponent<CorvalenGame::TexasHoldEm::MarqueeManager>().marqueeTemplate = TableMarqueeTemplate;
 
   g.UICanvas = &ui;
   g.chipAnimTemplate = ChipTemplate;
@@ -447,7 +511,7 @@ void BuildResultPanel(GameObject& ui, Refs& r) {
   r.game->gameResultPanel = &panel;
   panel.gamePlayManager = r.game;
   engine::Image& bg = Picture(panelObject, "resultPanelBackground", {}, {5.0f, 3.6f}, "ResultPanel", o,
-                              {0.08f, 0.08f, 0.1f, 0.92f});
+                              {0.08f, 0.08f, 0.1f, 1});
   bg.raycastTarget = true;
   panel.txResult = &Label(panelObject, "txResult", {0, 1.3f, 0}, {4.6f, 0.7f}, "", 56, o, engine::TextAnchor::MiddleCenter,
                           kGold);
@@ -539,11 +603,14 @@ void BuildGameScene(engine::World& world, const GameOptions& options) {
   world.Instantiate(
       [&](GameObject& root) {
         Refs r;
-        BuildManagers(root.AddChild("Managers"), r, standAlone);
+        GameObject& managers = root.AddChild("Managers");
+        r.mode = &managers.AddChild("TableModeSwitch").AddComponent<scene::TableModeSwitch>();
+        BuildManagers(managers, r, standAlone);
         GameObject& table = root.AddChild("Table");
         GameObject& controller = table.AddChild("GamePlayManager");
         r.game = &controller.AddComponent<GamePlayManager>();
         r.helper->gamePlayManager = r.game;
+        r.mode->game = r.game;
         BuildTable(table, r);
         GameObject& ui = root.AddChild("UICanvas");
         std::vector<engine::Handle<engine::Image>> chipImages;

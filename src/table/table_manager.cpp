@@ -2,6 +2,7 @@
 
 #include "economy/utilities.h"
 #include "engine/world.h"
+#include "localization/localization.h"
 #include "ui/fade_in_out_effect.h"
 #include "ui/shell_links.h"
 
@@ -73,6 +74,9 @@ int TableManager::GetRandomGen() { return cursor * 2 + world().random().Range(0,
 
 std::string TableManager::GetRank() const {
   const auto i = static_cast<std::size_t>(cursor);
+  const Localization* loc = Localization::Instance;
+  const bool japanese = loc && loc->IsInitDone() && loc->Language() == Enums::LanguageCode::JP;
+  if (japanese && i < ranksJP.size() && !ranksJP[i].empty()) return ranksJP[i];
   return i < ranks.size() ? ranks[i] : std::string();
 }
 

@@ -32,6 +32,7 @@ class TableManager : public engine::Component {
   std::vector<engine::Sprite> photos;
   std::vector<std::string> names;
   std::vector<std::string> ranks;
+  std::vector<std::string> ranksJP;  // the same in Japanese; an entry left out reads as ranks
   std::vector<int> irrationalPercentages;
 
   const std::array<int, LevelCount> bigBlindAmounts{10, 20, 40, 100};
@@ -52,6 +53,7 @@ class TableManager : public engine::Component {
   void Reset();
 
   int GetRandomGen();
+  // The current level's rank text in Localization's language at the time of the call.
   std::string GetRank() const;
   int GetIrraPercentage() const;
 

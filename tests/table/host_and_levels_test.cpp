@@ -148,7 +148,7 @@ TEST(Levels, ProfileShowsAnOpponentOfTheLevel) {
   const bool four = name == scene::data::kOpponentNames[4] && photo == scene::data::kOpponentPhotos[4];
   const bool five = name == scene::data::kOpponentNames[5] && photo == scene::data::kOpponentPhotos[5];
   EXPECT_TRUE(four || five) << name << " " << photo;
-  EXPECT_EQ(w.Text("txOpponentRank"), std::string("(") + scene::data::kRanks[2] + ")");
+  EXPECT_EQ(w.Text("txOpponentRank"), std::string("(") + scene::data::kRanks[2].en + ")");
   // The bubble shows for 4 s; holding the photo shows it again, letting go hides it.
   auto* bubble = w.Get<engine::CanvasGroup>("opponentInfoBubble");
   EXPECT_EQ(bubble->alpha(), 1.0f);

@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/game_object.h"
+#include "engine/widgets.h"
+#include "ui/sound_manager.h"
+
+namespace scene {
+
+// On an object with its own audio source (the table's jingle): keeps that source as
+// loud as the game's sound switch allows, so switching the sound off silences it too.
+class SoundSwitchFollower : public engine::Component {
+ public:
+  float volume = 1;  // set in the scene: the source's own loudness with the sound on
+
+  void Awake() override { Follow(); }
+  void Update(float) override { Follow(); }
+
+ private:
+  void Follow() {
+    auto* source = GetComponent<engine::AudioSource>();
+    const auto* sound = CorvalenGame::TexasHoldEm::SoundManager::instance;
+    if (source) source->volume = volume * (sound && sound->audioSource ? sound->audioSource->volume : 1.0f);
+  }
+};
+
+}  // namespace scene
