@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
   int fps = 60;
   std::string dataDir;
   int wallet = -1;
+  int leaveAfter = 0;
   bool json = false;
   std::string historyFile;
   std::string journalFile;
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
   app.add_option("--wallet", wallet,
                  "Set the wallet to this many chip units (thousands of chips) before starting; levels 1 to 3\n"
                  "need more than a first launch's 1000")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--leave-after", leaveAfter, "Leave the table after this many hands at it (default: stay)")
       ->check(CLI::NonNegativeNumber);
   app.add_flag("--json", json, "Print the report as one JSON object");
   app.add_option("--hand-history", historyFile, "Write every hand to this file in the PokerStars text layout");
@@ -144,6 +147,7 @@ int main(int argc, char** argv) {
   options.fps = fps;
   options.dataDir = dataDir;
   if (wallet >= 0) options.wallet = wallet;
+  options.leaveAfterHands = leaveAfter;
 
   // The launch and flush hooks must be in place before the first launch inside the
   // constructor; the simulator takes them from a holder it is built with.

@@ -45,6 +45,8 @@ inline nlohmann::json ToJson(const SimReport& r) {
   j["playerBuyIns"] = r.playerBuyIns;
   j["bankBuyIns"] = r.bankBuyIns;
   j["opponentLeft"] = r.opponentLeft;
+  j["tablesLeft"] = r.tablesLeft;
+  j["handsAbandoned"] = r.handsAbandoned;
   j["restarts"] = r.relaunches;
   j["virtualSeconds"] = r.virtualSeconds;
   j["virtualSecondsPerHand"] = r.VirtualSecondsPerHand();

@@ -57,6 +57,7 @@ std::string SimReport::ToText() const {
                                               n(walletRecoveries) + " refills)");
   line("Tables opened", n(tablesOpened) + " (" + n(playerBuyIns) + " player buy-ins, " + n(bankBuyIns) +
                             " bank buy-ins, " + n(opponentLeft) + " opponents left)");
+  if (tablesLeft) line("Tables left", n(tablesLeft) + " (" + n(handsAbandoned) + " hands left unfinished)");
   if (relaunches) line("Restarts on a new day", n(relaunches));
   line("Virtual time per hand", Fixed(VirtualSecondsPerHand(), 2) + " s");
   line("Virtual time in all", Duration(virtualSeconds));

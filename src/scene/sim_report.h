@@ -49,6 +49,8 @@ struct SimReport {
   std::int64_t playerBuyIns = 0;  // buy-ins at the table after the first
   std::int64_t bankBuyIns = 0;    // the bank's own top-ups at a deal
   std::int64_t opponentLeft = 0;
+  std::int64_t tablesLeft = 0;      // the player left with the leave button
+  std::int64_t handsAbandoned = 0;  // dealt, then left unfinished by leaving the table
   std::int64_t relaunches = 0;    // the game restarted on a new day
 
   std::int64_t invariantViolations = 0;

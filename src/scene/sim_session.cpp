@@ -68,6 +68,24 @@ bool RecoveryCanReach(int wallet, int buyIn) {
   return wallet >= buyIn;
 }
 
+// The earliest moment a kept store can have been written at: the wallet saves its next
+// refill three minutes ahead of the clock, the missions their day.
+engine::DateTime ResumeTime(const engine::SettingsStore& store, engine::DateTime wanted) {
+  std::int64_t at = wanted.ToSeconds();
+  if (store.HasKey(Keys::INT_RECOVER_DAY_CHIP)) {
+    const engine::DateTime due{store.GetInt(Keys::INT_RECOVER_YEAR_CHIP), store.GetInt(Keys::INT_RECOVER_MONTH_CHIP),
+                               store.GetInt(Keys::INT_RECOVER_DAY_CHIP), store.GetInt(Keys::INT_RECOVER_HOUR_CHIP),
+                               store.GetInt(Keys::INT_RECOVER_MINUTE_CHIP), store.GetInt(Keys::INT_RECOVER_SECOND_CHIP)};
+    if (due.IsValid()) at = std::max(at, due.ToSeconds() - ChipManager::kRecoverIntervalSeconds);
+  }
+  if (store.HasKey(Keys::INT_CUR_DAY)) {
+    const engine::DateTime day{store.GetInt(Keys::INT_CUR_YEAR), store.GetInt(Keys::INT_CUR_MONTH),
+                               store.GetInt(Keys::INT_CUR_DAY), 0, 0, 0};
+    if (day.IsValid()) at = std::max(at, day.ToSeconds());
+  }
+  return engine::DateTime::FromSeconds(at);
+}
+
 std::vector<CardFace> Faces(const std::vector<engine::Handle<CorvalenGame::TexasHoldEm::Card>>& cards) {
   std::vector<CardFace> out;
   for (const auto& c : cards)
@@ -131,7 +149,7 @@ struct Simulator::Impl {
   Profile* profile = nullptr;
   engine::GameObject* bankActionAnchor = nullptr;
   std::unique_ptr<scene::ScriptedPlayer> scripted;
-  Control play, freeMode, callOrCheck, raise, fold, maxRaise, closeResult, ticketVideo, tableUp, missionButton;
+  Control play, freeMode, callOrCheck, raise, fold, maxRaise, closeResult, ticketVideo, tableUp, missionButton, leave;
   engine::GameObject* popupBackground = nullptr;
   engine::CanvasGroup* popupGroup = nullptr;
   engine::GameObject* gemWaitingPanel = nullptr;
@@ -143,6 +161,8 @@ struct Simulator::Impl {
   bool blindsSeen = false;
   bool tooLongReported = false;
   bool lastPlayerActionRaise = false;
+  bool leaving = false;     // the leave button was pressed; the table is about to close
+  int handsAtTable = 0;
   double handStart = 0;
   HandRecord record;
   PendingBankAction pendingBank;
@@ -221,9 +241,15 @@ struct Simulator::Impl {
         else store.SetString(key, std::get<std::string>(value));
       }
     }
-    if (firstLaunch && opt.wallet) {
-      world->settings().SetInt(Keys::INT_NUM_CHIP, *opt.wallet);
-      world->settings().Flush();
+    if (firstLaunch) {
+      // A kept folder carries on from where its last run got to on the virtual calendar,
+      // or the wallet's refill and the mission day would lie in the future.
+      const engine::DateTime resume = ResumeTime(world->settings(), start);
+      if (resume != start) world->clock().UseVirtualTime(resume);
+      if (opt.wallet) {
+        world->settings().SetInt(Keys::INT_NUM_CHIP, *opt.wallet);
+        world->settings().Flush();
+      }
     }
     firstLaunch = false;
     flushedStore = &world->settings();
@@ -247,7 +273,8 @@ struct Simulator::Impl {
     nextDayAt = static_cast<double>(midnight.AddSeconds(86400).ToSeconds() - started.ToSeconds());
     launchTime = Now();
     lastProgress = Now();
-    handOpen = resultSeen = false;
+    handOpen = resultSeen = leaving = false;
+    handsAtTable = 0;
     pendingBank = {};
     lobbySettled = baselineSet = false;
     lobbySince = Now();
@@ -266,7 +293,7 @@ struct Simulator::Impl {
     if (!world) return;
     finishedWorldsSeconds += Now();
     // Leaving the game flushes the store, as the platform does when an app goes away.
-    world->settings().Flush();
+    if (world->settings().Flush() && !opt.dataDir.empty() && owner.onFlush) owner.onFlush(world->settings());
     if (opt.dataDir.empty()) carriedStore = world->settings().Entries();
     scripted.reset();
     game = nullptr;
@@ -321,6 +348,7 @@ struct Simulator::Impl {
     ticketVideo = Resolve("ticketVideoButton");
     tableUp = Resolve("tableUpButton");
     missionButton = Resolve("missionButton");
+    leave = Resolve("leaveButton");
     popupBackground = world->Find("popupBackground");
     popupGroup = popupBackground ? popupBackground->GetComponent<engine::CanvasGroup>() : nullptr;
     gemWaitingPanel = world->Find("gemWaitingPanel");
@@ -380,6 +408,7 @@ struct Simulator::Impl {
 
   void HandStarted() {
     if (handOpen && !resultSeen) Violation("the hand ended without a result");
+    if (!chips.tableOpen || !game->IsTableOpen()) handsAtTable = 0;
     handOpen = true;
     resultSeen = false;
     blindsSeen = false;
@@ -470,6 +499,7 @@ struct Simulator::Impl {
     if (PlayerTakesPot(verdict)) report.gemsEarned += panel->rewardGemAmount;
     lastVerdict = verdict;
     ++report.handsPlayed;
+    ++handsAtTable;
     peakObjects = std::max(peakObjects, world->ObjectCount());
     if (owner.onHand) owner.onHand(record);
   }
@@ -543,7 +573,9 @@ struct Simulator::Impl {
     const int buyIn = TableManager::Instance ? TableManager::Instance->BuyInAmount : 0;
     if (!chips.tableOpen && now.tableOpen) expected += buyIn;  // the bank's stack, from nothing
     if (chips.tableOpen && !now.tableOpen) {
-      expected -= static_cast<long long>(chips.bankStack) + chips.pot;  // the bank leaves with its chips
+      // The bank leaves with its chips; so do the bets of a hand the player walked out of.
+      expected -= static_cast<long long>(chips.bankStack) + chips.pot;
+      TableClosed();
       if (lastVerdict == GameState::PlayerWin && chips.playerStack + chips.bankStack >= 10 * buyIn) ++report.opponentLeft;
       lobbySettled = false;
       lobbySince = Now();
@@ -568,6 +600,19 @@ struct Simulator::Impl {
     chips = now;
   }
 
+  void TableClosed() {
+    handsAtTable = 0;
+    if (!leaving) return;
+    leaving = false;
+    ++report.tablesLeft;
+    if (handOpen && !resultSeen) {
+      // Walking out ends the hand without a verdict: not a fault, and not a hand played.
+      handOpen = false;
+      pendingBank = {};
+      ++report.handsAbandoned;
+    }
+  }
+
   // --- the player -------------------------------------------------------------------------
 
   void Drive() {
@@ -589,7 +634,13 @@ struct Simulator::Impl {
       }
     }
     // The middle button takes input once its fade-in is over: the player's turn.
-    if (callOrCheck.group && callOrCheck.group->interactable && Reachable(callOrCheck)) return TakeTurn();
+    if (callOrCheck.group && callOrCheck.group->interactable && Reachable(callOrCheck)) {
+      if (opt.leaveAfterHands > 0 && handsAtTable >= opt.leaveAfterHands && !leaving && Tap(leave)) {
+        leaving = true;  // the leave dialog's Yes comes with the popup answers
+        return;
+      }
+      return TakeTurn();
+    }
     if (panel->IsShowingResult()) {
       if (closeResult.object && closeResult.object->activeInHierarchy() && Tap(closeResult)) Account();
       return;
@@ -689,21 +740,25 @@ struct Simulator::Impl {
       lastCensus = c;
       if (stableFrames < kStableFrames || Now() - launchTime < kStartupSettleSeconds) return false;
       baseline = c;
-      baselineSet = lobbySettled = true;
-      return true;
+      baselineSet = true;
+      return Settled(c);
     }
     lastCensus = c;
     if (c == baseline) {
       ++lobbyVisits;
-      lobbySettled = true;
-      return true;
+      return Settled(c);
     }
     if (Now() - lobbySince < kLobbySettleSeconds) return false;
     Violation("the lobby holds " + std::to_string(c.objects) + " objects and " + std::to_string(c.routines) +
               " routines, not the " + std::to_string(baseline.objects) + " and " + std::to_string(baseline.routines) +
               " it had after start-up");
     ++lobbyVisits;
+    return Settled(c);
+  }
+
+  bool Settled(const Census& c) {
     lobbySettled = true;
+    if (owner.onLobbySettled) owner.onLobbySettled(c);
     return true;
   }
 

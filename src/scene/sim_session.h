@@ -33,6 +33,9 @@ struct SimOptions {
   // Start the game again when the virtual calendar day moves on, as a player who plays
   // every day would: the day's missions come back.
   bool restartEachDay = true;
+  // Leave the table (its leave button, at the player's turn) once this many hands were
+  // played at it; 0: stay until the game ends the table.
+  int leaveAfterHands = 0;
   double maxHandSeconds = 300;  // a longer hand is a fault
   double stuckSeconds = 1800;   // no progress for this long (recovery waits aside) ends the run
 };
@@ -73,6 +76,9 @@ class Simulator {
   // Each time the run starts the game (the first launch and every restart), once the
   // settings are loaded.
   std::function<void(const engine::SettingsStore&)> onLaunch;
+  // Each time the lobby has settled between tables (and once after start-up), with what
+  // it counted.
+  std::function<void(const Census&)> onLobbySettled;
 
   engine::World& World();
   // The lobby's census when the game had settled after start-up, and at the last return

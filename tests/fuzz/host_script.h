@@ -1,0 +1,123 @@
+#pragma once
+// A host-message script: what the host-message fuzzer mutates and the soak suite replays.
+// The whole game scene runs on a virtual clock; every message goes through the world's
+// inbox to the real receiver, as the host's would. One step per line:
+//   name argument     a message for VeltoFunctionCaller: method, one space, the string
+//   Object.name arg   the same for another receiving object
+//   @N                step N frames of 1/60 s (at most 600 at a time)
+//   !control          tap a control of the scene as a finger would
+//   %standalone       (first line only) the built-in emulator plays the host as well
+//   #...              a comment
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <string_view>
+
+#include "economy/chip_manager.h"
+#include "economy/gem_manager.h"
+#include "economy/life_manager.h"
+#include "engine/host_bridge.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "host/ad_manager.h"
+#include "host/velto_function_caller.h"
+#include "scene/game_scene.h"
+#include "scene/scripted_player.h"
+#include "table/game_play_manager.h"
+#include "table/table_manager.h"
+#include "ui/shell_links.h"
+
+namespace fuzz_support {
+
+// A host that exists and never answers: every call lands nowhere.
+class SilentHostBridge : public engine::HostBridge {
+ public:
+  engine::HostRef FindClass(const std::string&) override { return engine::HostRef{1}; }
+  engine::HostRef CallStaticObjectMethod(engine::HostRef, const std::string&) override { return engine::HostRef{2}; }
+  void CallVoidMethod(engine::HostRef, const std::string&) override {}
+  void CallVoidMethod(engine::HostRef, const std::string&, const std::string&) override {}
+};
+
+struct ScriptLimits {
+  std::size_t maxLines = 400;
+  int maxFrames = 3000;      // 50 virtual seconds: enough for a hand, quick enough to fuzz
+  int maxFramesAtOnce = 600;
+};
+
+struct ScriptRun {
+  std::size_t lines = 0;
+  int frames = 0;
+  std::size_t objectsAtEnd = 0;
+  int walletAtEnd = 0;
+  bool tableOpenAtEnd = false;
+  bool singletonsLeft = false;  // a manager still registered after its world was gone
+};
+
+inline ScriptRun RunHostScript(std::string_view text, ScriptLimits limits = {}) {
+  constexpr double kFrame = 1.0 / 60;
+  ScriptRun run;
+  engine::Log::SetQuiet(true);
+  engine::Log::Sink previous = engine::Log::SetSink([](std::string_view) {});
+  SilentHostBridge bridge;
+  {
+    engine::World world;
+    world.clock().UseVirtualTime(engine::DateTime{2026, 5, 1, 12, 0, 0});
+    const bool standAlone = text.substr(0, 11) == "%standalone";
+    if (!standAlone) world.SetHostBridge(&bridge);
+    CorvalenGame::Core::ShellLinks::Reset();
+    scene::GameOptions options;
+    options.seed = 1;
+    options.standAlone = standAlone;
+    scene::BuildGameScene(world, options);
+    world.Step(kFrame);
+
+    auto step = [&](int frames) {
+      frames = std::clamp(frames, 0, std::min(limits.maxFramesAtOnce, limits.maxFrames - run.frames));
+      for (int i = 0; i < frames; ++i) world.Step(kFrame);
+      run.frames += frames;
+    };
+    std::size_t pos = 0;
+    while (pos < text.size() && run.lines < limits.maxLines) {
+      std::size_t end = text.find('\n', pos);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(pos, end - pos);
+      pos = end + 1;
+      ++run.lines;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (line.empty() || line[0] == '#' || line[0] == '%') continue;
+      if (line[0] == '@') {
+        int frames = 0;
+        std::from_chars(line.data() + 1, line.data() + line.size(), frames);
+        step(frames);
+        continue;
+      }
+      if (line[0] == '!') {
+        scene::Tap(world, line.substr(1));
+        continue;
+      }
+      const std::size_t space = line.find(' ');
+      const std::string_view target = line.substr(0, space);
+      const std::string_view argument = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+      const std::size_t dot = target.find('.');
+      engine::HostMessage message;
+      message.objectName = dot == std::string_view::npos ? "VeltoFunctionCaller" : std::string(target.substr(0, dot));
+      message.methodName = std::string(dot == std::string_view::npos ? target : target.substr(dot + 1));
+      message.argument = std::string(argument);
+      world.inbox().Post(std::move(message));
+    }
+    step(2);  // what is still queued arrives
+    run.objectsAtEnd = world.ObjectCount();
+    if (ChipManager::Instance) run.walletAtEnd = ChipManager::Instance->GetNumChip();
+    if (engine::GameObject* table = world.Find("GamePlayManager"))
+      if (auto* game = table->GetComponent<CorvalenGame::TexasHoldEm::GamePlayManager>())
+        run.tableOpenAtEnd = game->IsTableOpen();
+  }
+  run.singletonsLeft = CorvalenGame::Core::VeltoFunctionCaller::Instance || CorvalenGame::Core::AdManager::Instance ||
+                       ChipManager::Instance || GemManager::Instance || LifeManager::Instance ||
+                       CorvalenGame::TexasHoldEm::TableManager::Instance;
+  CorvalenGame::Core::ShellLinks::Reset();
+  engine::Log::SetSink(std::move(previous));
+  return run;
+}
+
+}  // namespace fuzz_support
