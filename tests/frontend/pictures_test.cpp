@@ -63,10 +63,10 @@ TEST_F(PicturesTest, EveryCardCodeGivesItsOwnFaceWithRedOrBlackCornerInk) {
     for (int r = 0; r < 13; ++r) {
       const std::string code = std::string(ranks[r]) + suits[static_cast<std::size_t>(s)];
       SCOPED_TRACE(code);
-      const auto spec = ClassifySprite(code);
-      ASSERT_EQ(spec.kind, PictureKind::CardFace);
-      EXPECT_EQ(spec.rank, r);
-      EXPECT_EQ(spec.suit, s);
+      const auto look = ClassifySprite(code);
+      ASSERT_EQ(look.kind, PictureKind::CardFace);
+      EXPECT_EQ(look.rank, r);
+      EXPECT_EQ(look.suit, s);
       // Phone size: a card is 0.9 x 1.26 units, 86 x 121 pixels in the default window.
       auto pic = english.Paint(code, 86, 121);
       ASSERT_TRUE(pic);
@@ -99,9 +99,9 @@ TEST_F(PicturesTest, SpriteNamesAreReadForWhatTheyShow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto spec = ClassifySprite(c.name);
-    EXPECT_EQ(spec.kind, c.kind);
-    EXPECT_EQ(spec.index, c.index);
+    const auto look = ClassifySprite(c.name);
+    EXPECT_EQ(look.kind, c.kind);
+    EXPECT_EQ(look.index, c.index);
   }
   EXPECT_TRUE(ClassifySprite("bt_raise_disable_ja").disabled);
   EXPECT_FALSE(ClassifySprite("bt_raise_ja").disabled);

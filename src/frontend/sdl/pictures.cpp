@@ -224,17 +224,17 @@ ChipColours ChipSkin(int skin) {
 }
 
 PictureSpec ClassifySprite(const std::string& name) {
-  PictureSpec spec;
-  if (ParseCardCode(name, spec.rank, spec.suit)) {
-    spec.kind = PictureKind::CardFace;
-    return spec;
+  PictureSpec look;
+  if (ParseCardCode(name, look.rank, look.suit)) {
+    look.kind = PictureKind::CardFace;
+    return look;
   }
-  const std::string stripped = StripLanguage(name, spec.hasLanguage, spec.language);
+  const std::string stripped = StripLanguage(name, look.hasLanguage, look.language);
   const std::string n = Lower(stripped);
   const std::string flat = WithoutSeparators(n);
   auto is = [&](PictureKind k) {
-    spec.kind = k;
-    return spec;
+    look.kind = k;
+    return look;
   };
   // Buttons: "BtCall", "bt_fold", "btnPlay", "ButtonFreeMode".
   std::string rest;
@@ -245,16 +245,16 @@ PictureSpec ClassifySprite(const std::string& name) {
   else if (StartsWith(n, "button")) rest = stripped.substr(6);
   if (!rest.empty()) {
     rest.erase(0, rest.find_first_not_of("_-. "));
-    spec.base = rest;
+    look.base = rest;
     const std::string b = Lower(WithoutSeparators(rest));
-    spec.disabled = b.size() > 7 && (b.ends_with("disable") || b.ends_with("disabled") || b.ends_with("grey") ||
+    look.disabled = b.size() > 7 && (b.ends_with("disable") || b.ends_with("disabled") || b.ends_with("grey") ||
                                      b.ends_with("gray") || b.ends_with("off"));
     return is(PictureKind::Button);
   }
   if (Has(n, "back") && (Has(n, "card") || flat == "back")) return is(PictureKind::CardBack);
   for (const char* w : {"avatar", "photo", "portrait", "opponent", "face"})
     if (Has(n, w)) {
-      spec.index = TrailingNumber(n, 0) % 8;
+      look.index = TrailingNumber(n, 0) % 8;
       return is(PictureKind::Avatar);
     }
   for (const char* w : {"sound", "speaker", "audio", "music", "volume"})
@@ -264,7 +264,7 @@ PictureSpec ClassifySprite(const std::string& name) {
   if (Has(n, "chip") || Has(n, "skin")) {
     if (Has(n, "icon") || Has(n, "wallet")) return is(PictureKind::ChipIcon);
     const int word = SkinWord(n);
-    spec.index = TrailingNumber(n, word >= 0 ? word : 0);
+    look.index = TrailingNumber(n, word >= 0 ? word : 0);
     return is(PictureKind::Chip);
   }
   if (Has(n, "coin")) return is(PictureKind::ChipIcon);
@@ -294,45 +294,45 @@ PictureSpec ClassifySprite(const std::string& name) {
   for (const char* w : {"background", "bg", "dim", "mask", "overlay", "white", "black", "pixel", "square", "rect",
                         "solid", "fill", "blank"})
     if (Has(n, w)) {
-      spec.base = n;
+      look.base = n;
       return is(PictureKind::Solid);
     }
-  return spec;
+  return look;
 }
 
-std::string ButtonLabel(const PictureSpec& spec, Language language) {
-  const Language lang = spec.hasLanguage ? spec.language : language;
-  const std::string key = Lower(WithoutSeparators(spec.base));
+std::string ButtonLabel(const PictureSpec& look, Language language) {
+  const Language lang = look.hasLanguage ? look.language : language;
+  const std::string key = Lower(WithoutSeparators(look.base));
   for (const auto& e : kLabels)
     if (key == e.key) return lang == Language::Japanese ? e.ja : e.en;
   // "RaiseDisable", "PlayOff": the label of the word before the state.
   for (const char* state : {"disabled", "disable", "grey", "gray", "off", "on", "pressed", "normal"})
     if (key.size() > std::strlen(state) && key.ends_with(state)) {
-      PictureSpec shorter = spec;
+      PictureSpec shorter = look;
       shorter.base = key.substr(0, key.size() - std::strlen(state));
       return ButtonLabel(shorter, language);
     }
-  return SplitWords(spec.base);
+  return SplitWords(look.base);
 }
 
 SurfacePtr PictureFactory::Paint(const std::string& name, int width, int height, bool withLabel) {
-  PictureSpec spec = ClassifySprite(name);
-  spec.withLabel = withLabel;
-  if (spec.kind == PictureKind::Placeholder && warned_.insert(name).second)
+  PictureSpec look = ClassifySprite(name);
+  look.withLabel = withLabel;
+  if (look.kind == PictureKind::Placeholder && warned_.insert(name).second)
     engine::Log::Write("No picture is drawn for sprite \"" + name + "\"; a placeholder stands in");
-  return Paint(spec, width, height);
+  return Paint(look, width, height);
 }
 
-SurfacePtr PictureFactory::Paint(const PictureSpec& spec, int width, int height) {
+SurfacePtr PictureFactory::Paint(const PictureSpec& look, int width, int height) {
   Canvas c(std::clamp(width, 1, 4096), std::clamp(height, 1, 4096));
   if (!c.surface()) return nullptr;
-  switch (spec.kind) {
-    case PictureKind::CardFace: CardFace(c, spec); break;
+  switch (look.kind) {
+    case PictureKind::CardFace: CardFace(c, look); break;
     case PictureKind::CardBack: CardBack(c); break;
-    case PictureKind::Chip: Chip(c, spec.index); break;
-    case PictureKind::Button: Button(c, spec); break;
-    case PictureKind::Avatar: Avatar(c, spec.index); break;
-    default: Icon(c, spec); break;
+    case PictureKind::Chip: Chip(c, look.index); break;
+    case PictureKind::Button: Button(c, look); break;
+    case PictureKind::Avatar: Avatar(c, look.index); break;
+    default: Icon(c, look); break;
   }
   return c.Release();
 }

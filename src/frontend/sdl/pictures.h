@@ -33,7 +33,7 @@ struct PictureSpec {
 PictureSpec ClassifySprite(const std::string& name);
 
 // A button picture's label in a language, from the meaning of its name.
-std::string ButtonLabel(const PictureSpec& spec, Language language);
+std::string ButtonLabel(const PictureSpec& look, Language language);
 
 // Paints pictures from sprite names, at any pixel size, with no art files.
 class PictureFactory {
@@ -43,7 +43,7 @@ class PictureFactory {
   Language language() const { return language_; }
   // Never null (a placeholder stands in for what is not understood) unless memory runs out.
   SurfacePtr Paint(const std::string& name, int width, int height, bool withLabel = true);
-  SurfacePtr Paint(const PictureSpec& spec, int width, int height);
+  SurfacePtr Paint(const PictureSpec& look, int width, int height);
 
  private:
   void CardFace(Canvas& c, const PictureSpec& s);
