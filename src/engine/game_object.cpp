@@ -73,10 +73,17 @@ void Component::SetWantsUpdate(bool wants) {
 }
 
 void Component::StopAllRoutines() {
+  if (routines_.empty()) return;
   // Copy: stopping may not be re-entered, but a record destroyed here may own routines
-  // whose frames reference this list indirectly.
-  auto all = routines_;
-  for (auto& r : all) r->Stop();
+  // whose frames reference this list indirectly. One routine (a fade's, mostly) needs no
+  // list for that.
+  if (routines_.size() == 1) {
+    const auto only = routines_.front();
+    only->Stop();
+  } else {
+    const auto all = routines_;
+    for (auto& r : all) r->Stop();
+  }
   std::erase_if(routines_, [](const auto& r) { return !r->Alive() && !r->running; });
 }
 
@@ -264,6 +271,7 @@ GameObject* GameObject::FindDeep(std::string_view name) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
   component->gameObject_ = this;
   Component* raw = component.get();
+  if (components_.empty()) components_.reserve(4);  // templates add a few at once: one allocation
   components_.push_back(std::move(component));
   lookupCount_ = 0;
   if (world_) {
@@ -274,6 +282,17 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void GameObject::MakeLive(World& world) {
+  if (children_.empty()) {  // a single object (a card, a chip): no lists to build
+    world_ = &world;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i].get();
+      if (c->awoken_) continue;
+      world.RegisterComponent(c);
+      c->awoken_ = true;
+      c->Awake();
+    }
+    return;
+  }
   // Every object of the new tree is in the world before any Awake runs, so Awake can
   // reach its children.
   std::vector<GameObject*> order;

@@ -12,13 +12,22 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object() = default;
 
-  std::weak_ptr<const void> Token() const { return token_; }
+  // Made when the first handle asks for it: most objects (a card's components, labels)
+  // are never handled, and the allocation is a good part of creating them.
+  std::weak_ptr<const void> Token() const {
+    if (!token_ && !expired_) token_ = std::make_shared<char>(0);
+    return token_;
+  }
 
  protected:
-  void Expire() { token_.reset(); }
+  void Expire() {
+    token_.reset();
+    expired_ = true;
+  }
 
  private:
-  std::shared_ptr<const void> token_ = std::make_shared<char>(0);
+  mutable std::shared_ptr<const void> token_;
+  bool expired_ = false;
 };
 
 template <typename T>
