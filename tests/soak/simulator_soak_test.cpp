@@ -41,7 +41,7 @@ struct SoakCase {
 // tables the lobby back to its own count of objects and routines; across every level,
 // both modes, the wallet's recovery, the ticket video, leaving and the opponent leaving.
 TEST(SimulatorSoak, InvariantsHoldHandAfterHand) {
-  const std::int64_t total = soak_support::Size("HOLDEM_SOAK_HANDS", 1200, 100000);
+  const std::int64_t total = soak_support::Size("HOLDEM_SOAK_HANDS", 3000, 100000);
   const SoakCase cases[] = {
       {"calling station at level 0 on a first launch's wallet", sim::StrategyKind::CallingStation, 0, false, {}, 0, 4},
       {"tight player at level 1, leaving every 15 hands", sim::StrategyKind::Tight, 1, false, 5'000'000, 15, 2},
