@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
       "Plays the real game headless and fast-forwarded on a virtual clock: a scripted player presses the\n"
       "game's controls by name, hand after hand, sits down again from the lobby, watches the ticket video\n"
       "when the tickets run out and waits for the wallet's recovery when it cannot pay a buy-in. Checks\n"
-      "the game's invariants as it goes and prints what happened."};
+      "the game's invariants as it goes and prints what happened. Exit status: 0 done, 1 an invariant\n"
+      "broke, 3 the run could not go on (the report says why)."};
   std::int64_t hands = 1000;
   int level = 0;
   std::string strategy = "calling-station";
@@ -172,5 +173,8 @@ int main(int argc, char** argv) {
   const sim::SimReport report = simulator.Report();
   if (json) std::cout << sim::ToJson(report).dump(2) << "\n";
   else std::cout << report.ToText();
-  return report.invariantViolations > 0 ? 1 : 0;
+  // A broken invariant is a fault of the game; a run that could not play its hands did not
+  // do what it was asked.
+  if (report.invariantViolations > 0) return 1;
+  return report.stoppedEarly.empty() ? 0 : 3;
 }
