@@ -169,6 +169,7 @@ struct Simulator::Impl {
 
   // Accounting.
   Chips chips;
+  Chips carriedChips;  // the lobby's wallet when the game was left, for the restart to match
   long long pendingDelta = 0;  // chips the rules add between two checks (bank buy-ins, rewards)
   GameState lastVerdict = GameState::Normal;
 
@@ -282,7 +283,9 @@ struct Simulator::Impl {
     levelPresses = 0;
     videoPending = false;
     missionsTried = false;
-    chips = {};
+    // A restart must find the wallet the game left: the accounting carries on from there.
+    chips = carriedChips;
+    carriedChips = {};
     pendingDelta = 0;
 
     world->Step(dt);  // start-up: every Start, the emulated host's launch messages
@@ -295,6 +298,7 @@ struct Simulator::Impl {
     // Leaving the game flushes the store, as the platform does when an app goes away.
     if (world->settings().Flush() && !opt.dataDir.empty() && owner.onFlush) owner.onFlush(world->settings());
     if (opt.dataDir.empty()) carriedStore = world->settings().Entries();
+    if (chips.valid && !chips.tableOpen) carriedChips = chips;
     scripted.reset();
     game = nullptr;
     world.reset();

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "economy/keys.h"
+#include "engine/settings_store.h"
 #include "engine/world.h"
 #include "scene/sim_session.h"
 #include "soak_support.h"
@@ -121,6 +123,39 @@ TEST(SimulatorChecks, AWalletThatCannotRecoverEndsTheRunWithTheReason) {
   sim::Simulator s(o);
   EXPECT_EQ(s.Play(10), 0);
   EXPECT_THAT(s.Report().stoppedEarly, HasSubstr("cannot pay the buy-in (10000K)"));
+}
+
+// Past midnight the game starts again, as a player who plays every day: the wallet it left
+// is the wallet it finds, and the day's missions come back.
+TEST(SimulatorChecks, ARestartOnANewDayKeepsTheWalletAndRenewsTheMissions) {
+  sim::SimOptions o;
+  o.seed = 6;
+  o.start = engine::DateTime{2026, 5, 1, 23, 40, 0};
+  sim::Simulator s(o);
+  s.Play(200);
+  const sim::SimReport r = s.Report();
+  EXPECT_GE(r.relaunches, 1);
+  EXPECT_EQ(r.invariantViolations, 0) << Violations(r);
+  EXPECT_GE(r.missionChips, 2 * 1000) << "the hands mission paid once a day";
+}
+
+TEST(SimulatorChecks, ARestartThatLosesChipsIsCaught) {
+  sim::SimOptions o;
+  o.seed = 6;
+  o.start = engine::DateTime{2026, 5, 1, 23, 40, 0};
+  int launches = 0;
+  sim::Simulator s(o, [&](sim::Simulator& sim) {
+    sim.onLaunch = [&](const engine::SettingsStore& store) {
+      // The restarted game finds less in its store than the last one left there.
+      if (++launches == 2)
+        const_cast<engine::SettingsStore&>(store).SetInt(Keys::INT_NUM_CHIP, store.GetInt(Keys::INT_NUM_CHIP) - 100);
+    };
+  });
+  s.Play(200);
+  const sim::SimReport r = s.Report();
+  ASSERT_EQ(launches, 2);
+  ASSERT_GE(r.invariantViolations, 1) << Violations(r);
+  EXPECT_THAT(r.violations[0], HasSubstr("chips not conserved"));
 }
 
 // The same seed plays the same game: designers compare runs by it.
