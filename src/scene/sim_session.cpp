@@ -47,6 +47,7 @@ constexpr std::size_t kViolationsKept = 20;
 constexpr double kLobbySettleSeconds = 10;  // transients (popups, fades, flights) end well within this
 constexpr int kStableFrames = 60;
 constexpr int kCensusEveryFrames = 6;
+constexpr int kRaisesBeforeAllIn = 3;  // the player's fourth raise in a street goes all in
 constexpr double kStartupSettleSeconds = 10;  // the level info panel shows for 8 s
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
@@ -401,6 +402,9 @@ struct Simulator::Impl {
       else if (StartsWith(event, "new_table_buy_in_")) ++report.tablesOpened;
       return;
     }
+    // The game's own words for what must never happen in a sound run.
+    for (std::string_view fault : {"Routine ended by exception", "Settings flush failed", "SpawnOneCard: the deck is empty"})
+      if (StartsWith(line, fault)) return Violation("the game wrote \"" + std::string(line) + "\"");
     if (line == "showAdIfNecessary") ++report.interstitialsShown;
     else if (line == "Add game play Hp") ++report.ticketsSpent;
     else if (line == "ShowRewardedVideo: 40") ++report.refillVideosWatched;
@@ -657,8 +661,12 @@ struct Simulator::Impl {
     const int playerBetBefore = game->playerBetAmount;
     const int bankBetBefore = game->bankBetAmount;
     const Street street = StreetOf(game->state);
+    scene::Choice choice = strategy(s, strategyRandom);
+    // Nothing in the game ends a war of minimum raises, and the bank re-raises a strong
+    // hand every time: a person would push instead of pressing Raise for minutes.
+    if (choice == scene::Choice::Raise && RaisesThisStreet(street) >= kRaisesBeforeAllIn) choice = scene::Choice::AllIn;
     bool pressed = false;
-    switch (strategy(s, strategyRandom)) {
+    switch (choice) {
       case scene::Choice::Fold:
         pressed = Tap(s.toCall > 0 ? fold : callOrCheck);  // never fold when checking is free
         break;
@@ -687,6 +695,13 @@ struct Simulator::Impl {
     if (lastPlayerActionRaise) ++report.playerRaises;
     if (handOpen && !resultSeen) record.actions.push_back(a);
     Account();
+  }
+
+  int RaisesThisStreet(Street street) const {
+    int n = 0;
+    for (const HandAction& a : record.actions)
+      if (a.seat == Seat::Player && a.street == street && a.kind == HandAction::Kind::Raise) ++n;
+    return n;
   }
 
   bool MissionClaimable() const {
