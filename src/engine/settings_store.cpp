@@ -183,8 +183,10 @@ void SettingsStore::Load() {
   // Keep the bad file for inspection under a name no later failure overwrites.
   std::filesystem::path aside;
   for (int n = 1;; ++n) {
+    std::string suffix = ".corrupt";
+    if (n > 1) suffix.append(".").append(std::to_string(n));
     aside = file_;
-    aside += ".corrupt" + (n == 1 ? std::string() : "." + std::to_string(n));
+    aside += suffix;
     if (!std::filesystem::exists(aside, ec)) break;
   }
   std::filesystem::rename(file_, aside, ec);
