@@ -26,6 +26,14 @@ char32_t NextCodePoint(const std::string& s, std::size_t& i) {
   return cp;
 }
 
+bool GroupsAllowInteraction(const GameObject* o) {
+  for (; o; o = o->parent())
+    if (auto* g = o->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
+  return true;
+}
+
+}  // namespace
+
 bool IsRichTag(const std::string& s, std::size_t at, std::size_t& end) {
   end = s.find('>', at);
   if (end == std::string::npos) return false;
@@ -36,14 +44,6 @@ bool IsRichTag(const std::string& s, std::size_t at, std::size_t& end) {
   if (i == nameStart) return false;
   return i == end || s[i] == '=';
 }
-
-bool GroupsAllowInteraction(const GameObject* o) {
-  for (; o; o = o->parent())
-    if (auto* g = o->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
-  return true;
-}
-
-}  // namespace
 
 std::vector<CharQuad> Text::BuildMesh() const {
   std::vector<CharQuad> quads;

@@ -34,6 +34,10 @@ struct CharQuad {
   std::size_t source = 0;  // byte offset of the character in Text::text
 };
 
+// A rich-text tag at `at`: "<name>", "</name>" or "<name=value>" with a lower-case name;
+// `end` is set to its closing '>'.
+bool IsRichTag(const std::string& s, std::size_t at, std::size_t& end);
+
 class Text : public Component {
  public:
   std::string text;

@@ -21,17 +21,7 @@ float SnapScale(float s) {
   return std::pow(1.41421356f, std::ceil(std::log(s) / std::log(1.41421356f)));
 }
 
-// The engine's rich-text tag test: "<name>", "</name>" or "<name=value>", lower-case name.
-bool IsRichTag(const std::string& s, std::size_t at, std::size_t& end) {
-  end = s.find('>', at);
-  if (end == std::string::npos) return false;
-  std::size_t i = at + 1;
-  if (i < end && s[i] == '/') ++i;
-  const std::size_t nameStart = i;
-  while (i < end && s[i] >= 'a' && s[i] <= 'z') ++i;
-  if (i == nameStart) return false;
-  return i == end || s[i] == '=';
-}
+using engine::IsRichTag;
 
 bool ParseColour(std::string v, engine::Color& out) {
   if (!v.empty() && (v.front() == '"' || v.front() == '\'')) v = v.substr(1, v.size() - 2);
