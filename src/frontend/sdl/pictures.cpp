@@ -223,8 +223,8 @@ ChipColours ChipSkin(int skin) {
   return kSkins[i];
 }
 
-PictureSpec ClassifySprite(const std::string& name) {
-  PictureSpec look;
+PictureLook ClassifySprite(const std::string& name) {
+  PictureLook look;
   if (ParseCardCode(name, look.rank, look.suit)) {
     look.kind = PictureKind::CardFace;
     return look;
@@ -300,7 +300,7 @@ PictureSpec ClassifySprite(const std::string& name) {
   return look;
 }
 
-std::string ButtonLabel(const PictureSpec& look, Language language) {
+std::string ButtonLabel(const PictureLook& look, Language language) {
   const Language lang = look.hasLanguage ? look.language : language;
   const std::string key = Lower(WithoutSeparators(look.base));
   for (const auto& e : kLabels)
@@ -308,7 +308,7 @@ std::string ButtonLabel(const PictureSpec& look, Language language) {
   // "RaiseDisable", "PlayOff": the label of the word before the state.
   for (const char* state : {"disabled", "disable", "grey", "gray", "off", "on", "pressed", "normal"})
     if (key.size() > std::strlen(state) && key.ends_with(state)) {
-      PictureSpec shorter = look;
+      PictureLook shorter = look;
       shorter.base = key.substr(0, key.size() - std::strlen(state));
       return ButtonLabel(shorter, language);
     }
@@ -316,14 +316,14 @@ std::string ButtonLabel(const PictureSpec& look, Language language) {
 }
 
 SurfacePtr PictureFactory::Paint(const std::string& name, int width, int height, bool withLabel) {
-  PictureSpec look = ClassifySprite(name);
+  PictureLook look = ClassifySprite(name);
   look.withLabel = withLabel;
   if (look.kind == PictureKind::Placeholder && warned_.insert(name).second)
     engine::Log::Write("No picture is drawn for sprite \"" + name + "\"; a placeholder stands in");
   return Paint(look, width, height);
 }
 
-SurfacePtr PictureFactory::Paint(const PictureSpec& look, int width, int height) {
+SurfacePtr PictureFactory::Paint(const PictureLook& look, int width, int height) {
   Canvas c(std::clamp(width, 1, 4096), std::clamp(height, 1, 4096));
   if (!c.surface()) return nullptr;
   switch (look.kind) {
@@ -346,7 +346,7 @@ void PictureFactory::Label(Canvas& c, const std::string& text, float cx, float c
   c.Draw(s.get(), cx, cy, maxW, maxH * 1.25f);
 }
 
-void PictureFactory::CardFace(Canvas& c, const PictureSpec& s) {
+void PictureFactory::CardFace(Canvas& c, const PictureLook& s) {
   const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
   const float r = std::min(w, h) * 0.09f, edge = std::max(1.0f, w / 70);
   c.Fill([&](float x, float y) { return RoundRectDistance(x, y, w / 2, h / 2, w / 2, h / 2, r); }, Rgb(150, 150, 160));
@@ -432,7 +432,7 @@ void PictureFactory::Chip(Canvas& c, int skin) {
   c.Fill([&](float x, float y) { return std::abs(CircleDistance(x, y, cx, cy, R - 0.5f)) - 0.6f; }, Darker(k.body, 0.4f));
 }
 
-void PictureFactory::Button(Canvas& c, const PictureSpec& s) {
+void PictureFactory::Button(Canvas& c, const PictureLook& s) {
   const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
   const std::string key = Lower(WithoutSeparators(s.base));
   Color base = Rgb(34, 110, 200);
@@ -533,7 +533,7 @@ void PictureFactory::Avatar(Canvas& c, int index) {
   c.Fill([&](float x, float y) { return std::abs(frame(x, y) + 0.5f) - std::max(0.7f, S / 60); }, Color{1, 1, 1, 0.85f});
 }
 
-void PictureFactory::Icon(Canvas& c, const PictureSpec& s) {
+void PictureFactory::Icon(Canvas& c, const PictureLook& s) {
   const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
   const float S = std::min(w, h), cx = w / 2, cy = h / 2, R = S / 2 - 0.5f;
   const float stroke = std::max(1.0f, S * 0.09f);

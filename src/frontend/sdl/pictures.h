@@ -16,7 +16,7 @@ enum class PictureKind {
   Highlight, Banner, SliderTrack, SliderHandle, CardSlot, Pointer, Placeholder,
 };
 
-struct PictureSpec {
+struct PictureLook {
   PictureKind kind = PictureKind::Placeholder;
   int rank = 0;  // cards: 0 = ace … 12 = king
   int suit = 0;  // cards: 0 spades, 1 hearts, 2 diamonds, 3 clubs
@@ -30,10 +30,10 @@ struct PictureSpec {
 
 // Reads a sprite name: card codes ("AS", "10H"), the back, chip skins, button pictures,
 // avatars, icons. Unrecognised names come back as Placeholder.
-PictureSpec ClassifySprite(const std::string& name);
+PictureLook ClassifySprite(const std::string& name);
 
 // A button picture's label in a language, from the meaning of its name.
-std::string ButtonLabel(const PictureSpec& look, Language language);
+std::string ButtonLabel(const PictureLook& look, Language language);
 
 // Paints pictures from sprite names, at any pixel size, with no art files.
 class PictureFactory {
@@ -43,15 +43,15 @@ class PictureFactory {
   Language language() const { return language_; }
   // Never null (a placeholder stands in for what is not understood) unless memory runs out.
   SurfacePtr Paint(const std::string& name, int width, int height, bool withLabel = true);
-  SurfacePtr Paint(const PictureSpec& look, int width, int height);
+  SurfacePtr Paint(const PictureLook& look, int width, int height);
 
  private:
-  void CardFace(Canvas& c, const PictureSpec& s);
+  void CardFace(Canvas& c, const PictureLook& s);
   void CardBack(Canvas& c);
   void Chip(Canvas& c, int skin);
-  void Button(Canvas& c, const PictureSpec& s);
+  void Button(Canvas& c, const PictureLook& s);
   void Avatar(Canvas& c, int index);
-  void Icon(Canvas& c, const PictureSpec& s);
+  void Icon(Canvas& c, const PictureLook& s);
   void Label(Canvas& c, const std::string& text, float cx, float cy, float maxW, float maxH, engine::Color color,
              bool bold, float outline = 0);
 

@@ -279,8 +279,8 @@ bool SceneRenderer::CoversScene(const Visual& v) {
 int SceneRenderer::SolidShade(const std::string& name) {
   auto it = solids_.find(name);
   if (it == solids_.end()) {
-    const PictureSpec spec = ClassifySprite(name);
-    const int shade = spec.kind != PictureKind::Solid ? -1 : (spec.base.find("black") != std::string::npos ? 0 : 1);
+    const PictureLook look = ClassifySprite(name);
+    const int shade = look.kind != PictureKind::Solid ? -1 : (look.base.find("black") != std::string::npos ? 0 : 1);
     it = solids_.emplace(name, shade).first;
   }
   return it->second;
