@@ -37,7 +37,7 @@ void FadeInOutEffect::Awake() { canvasGroup = GetComponent<engine::CanvasGroup>(
 
 bool FadeInOutEffect::HasCanvasGroup() {
   if (!canvasGroup) canvasGroup = GetComponent<engine::CanvasGroup>();
-  return CheckCanvasGroup(canvasGroup, warned_, "FadeInOutEffect");
+  return CheckCanvasGroup(canvasGroup, warned_, LogName());
 }
 
 void FadeInOutEffect::Show() {
@@ -84,41 +84,19 @@ engine::Routine FadeInOutEffect::FadeOutRoutine() {
 
 namespace toool {
 
-void FadeInOutEffect::Awake() { canvasGroup = GetComponent<engine::CanvasGroup>(); }
-
-bool FadeInOutEffect::HasCanvasGroup() {
-  if (!canvasGroup) canvasGroup = GetComponent<engine::CanvasGroup>();
-  return CheckCanvasGroup(canvasGroup, warned_, "toool.FadeInOutEffect");
-}
-
 void FadeInOutEffect::Show() {
-  StopAllRoutines();
-  if (!HasCanvasGroup()) return;
-  gameObject().SetActive(true);
-  SetInput(*canvasGroup, true);
-  canvasGroup->SetAlpha(1);
+  if (HasCanvasGroup()) gameObject().SetActive(true);
+  ::FadeInOutEffect::Show();
 }
 
 void FadeInOutEffect::Hide() {
-  StopAllRoutines();
-  if (!HasCanvasGroup()) return;
-  SetInput(*canvasGroup, false);
-  canvasGroup->SetAlpha(0);
-  gameObject().SetActive(false);
+  ::FadeInOutEffect::Hide();
+  if (canvasGroup) gameObject().SetActive(false);
 }
 
 void FadeInOutEffect::FadeIn() {
-  StopAllRoutines();
-  if (!HasCanvasGroup()) return;
-  gameObject().SetActive(true);
-  StartRoutine(FadeInRoutine());
-}
-
-void FadeInOutEffect::FadeOut() {
-  StopAllRoutines();
-  if (!HasCanvasGroup()) return;
-  SetInput(*canvasGroup, false);
-  StartRoutine(FadeOutRoutine());
+  if (HasCanvasGroup()) gameObject().SetActive(true);
+  ::FadeInOutEffect::FadeIn();
 }
 
 engine::Routine FadeInOutEffect::FadeInRoutine() {
@@ -131,10 +109,7 @@ engine::Routine FadeInOutEffect::FadeInRoutine() {
 }
 
 engine::Routine FadeInOutEffect::FadeOutRoutine() {
-  while (canvasGroup->alpha() > 0) {
-    StepAlpha(*canvasGroup, -kStep);
-    co_await engine::Seconds(kWait);
-  }
+  co_await ::FadeInOutEffect::FadeOutRoutine();
   gameObject().SetActive(false);
 }
 

@@ -16,16 +16,17 @@ class FadeInOutEffect : public engine::Component {
 
   void Awake() override;
 
-  void Show();     // input on, alpha 1, at once
-  void Hide();     // input off, alpha 0, at once
-  void FadeIn();   // input unchanged until alpha reaches 1, then on
-  void FadeOut();  // input off at once, then down to alpha 0; the object stays active
+  virtual void Show();     // input on, alpha 1, at once
+  virtual void Hide();     // input off, alpha 0, at once
+  virtual void FadeIn();   // input unchanged until alpha reaches 1, then on
+  virtual void FadeOut();  // input off at once, then down to alpha 0; the object stays active
 
  protected:
   virtual engine::Routine FadeInRoutine();
   virtual engine::Routine FadeOutRoutine();
   // False (after logging once) when the object has no canvas group: a scene fault.
   bool HasCanvasGroup();
+  virtual const char* LogName() const { return "FadeInOutEffect"; }
 
  private:
   bool warned_ = false;
@@ -35,24 +36,17 @@ namespace toool {
 
 // The scene-only variant: also activates its object when showing or fading in and
 // deactivates it when hidden or faded out.
-class FadeInOutEffect : public engine::Component {
+class FadeInOutEffect : public ::FadeInOutEffect {
  public:
-  engine::CanvasGroup* canvasGroup = nullptr;
-
-  void Awake() override;
-
-  void Show();     // activates the object, input on, alpha 1
-  void Hide();     // input off, alpha 0, deactivates the object
-  void FadeIn();   // activates the object; blocks input at the first step, interactable at the end
-  void FadeOut();  // input off at once; deactivates the object at alpha 0
+  void Show() override;    // activates the object, input on, alpha 1
+  void Hide() override;    // input off, alpha 0, deactivates the object
+  void FadeIn() override;  // activates the object; blocks input at the first step, interactable at the end
+  // FadeOut: input off at once; the routine deactivates the object at alpha 0.
 
  protected:
-  virtual engine::Routine FadeInRoutine();
-  virtual engine::Routine FadeOutRoutine();
-  bool HasCanvasGroup();
-
- private:
-  bool warned_ = false;
+  engine::Routine FadeInRoutine() override;
+  engine::Routine FadeOutRoutine() override;
+  const char* LogName() const override { return "toool.FadeInOutEffect"; }
 };
 
 }  // namespace toool
