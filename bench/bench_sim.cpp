@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/log.h"
-#include "scene/sim_session.h"
+#include "sim/sim_session.h"
 
 namespace {
 

@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 status=0
+echo "=== layers: no folder includes one above it"
+cmake -DSOURCE_DIR=. -P cmake/check_layers.cmake
 # fuzz: the libFuzzer targets (clang), run briefly as ctest tests labelled soak.
 for preset in release asan fuzz; do
   echo "=== $preset: configure and build"

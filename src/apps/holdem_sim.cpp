@@ -13,11 +13,11 @@
 #include <string>
 
 #include "apps/sim_report_json.h"
-#include "economy/keys.h"
+#include "game/keys.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
-#include "scene/sim_hand_history.h"
-#include "scene/sim_session.h"
+#include "sim/sim_hand_history.h"
+#include "sim/sim_session.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
-#include "scene/sim_report.h"
+#include "sim/sim_report.h"
 
 namespace sim {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "economy/keys.h"
-#include "economy/utilities.h"
+#include "game/keys.h"
+#include "game/utilities.h"
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/world.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "economy/gem_manager.h"
-#include "economy/keys.h"
+#include "game/keys.h"
 #include "economy/skin_manager.h"
 #include "engine/world.h"
 #include "localization/localization.h"

@@ -2,8 +2,33 @@
 
 #include "economy/chip_manager.h"
 #include "economy/gem_manager.h"
-#include "economy/utilities.h"
+#include "game/utilities.h"
 #include "engine/log.h"
+
+namespace {
+
+bool MeetsChallenge(CorvalenGame::TexasHoldEm::HandType type, int challengeType) {
+  using CorvalenGame::TexasHoldEm::HandType;
+  switch (challengeType) {
+    case 0:
+      return type == HandType::Straight;
+    case 1:
+      return type == HandType::Flush;
+    case 2:
+      return type == HandType::FullHouse;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void MissionManager::CheckDailyChallenge(CorvalenGame::TexasHoldEm::HandType playerType) {
+  const auto& settings = world().settings();
+  if (settings.GetInt(Keys::INT_DAILY_CHALLENGE_STATE) == 0 &&
+      MeetsChallenge(playerType, settings.GetInt(Keys::INT_DAILY_CHALLENGE_TYPE)))
+    CompleteDailyChallenge();
+}
 
 void MissionManager::AddGamePlay() { Utilities::IncreaseByOne(Keys::INT_DAILY_GAME_PLAY); }
 

@@ -1,16 +1,13 @@
 #pragma once
-#include "economy/keys.h"
+#include "game/keys.h"
 #include "engine/clock.h"
 #include "engine/game_object.h"
 #include "engine/world.h"
+#include "rules/hand.h"
 
 // The three daily missions: play 10 hands, win 500 chip units, and today's bonus hand at
 // a showdown. Progress lives in the settings store only. The day rule runs once, when the
 // manager is created: a game left running past midnight keeps its day until restarted.
-//
-// The creation hooks, the day rule and CompleteDailyChallenge stay in this header: the
-// rules folder, built before this one, calls CompleteDailyChallenge and its tests may
-// create the manager without linking the economy.
 class MissionManager : public engine::Component {
  public:
   static inline MissionManager* Instance = nullptr;
@@ -56,6 +53,9 @@ class MissionManager : public engine::Component {
   }
 
   void CompleteDailyChallenge() { world().settings().SetInt(Keys::INT_DAILY_CHALLENGE_STATE, 1); }
+  // The table asks right after judging a showdown: the player's category, won or lost,
+  // completes today's challenge when it is the one asked for (straight, flush, full house).
+  void CheckDailyChallenge(CorvalenGame::TexasHoldEm::HandType playerType);
 
   // Counters fed by the result panel; none of these flushes the store.
   void AddGamePlay();

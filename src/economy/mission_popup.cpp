@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "economy/keys.h"
+#include "game/keys.h"
 #include "economy/mission_manager.h"
 #include "economy/skin_manager.h"
 #include "engine/world.h"

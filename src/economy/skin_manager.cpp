@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "economy/keys.h"
+#include "game/keys.h"
 #include "engine/log.h"
 #include "engine/world.h"
 

@@ -4,7 +4,7 @@
 #include "engine/world.h"
 #include "host/host_targets.h"
 #include "host/java_activity.h"
-#include "rules/enums.h"
+#include "game/enums.h"
 
 namespace CorvalenGame::Core {
 namespace {

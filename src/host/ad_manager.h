@@ -4,7 +4,7 @@
 #include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
-#include "host/parameters.h"
+#include "game/parameters.h"
 
 namespace CorvalenGame::Core {
 

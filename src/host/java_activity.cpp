@@ -3,7 +3,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "host/java_activity_emulator.h"
-#include "host/parameters.h"
+#include "game/parameters.h"
 
 namespace CorvalenGame::Core {
 

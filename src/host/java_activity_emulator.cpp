@@ -6,7 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
-#include "host/parameters.h"
+#include "game/parameters.h"
 #include "host/velto_function_caller.h"
 
 namespace CorvalenGame::Core {

@@ -7,7 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/handle.h"
 #include "engine/widgets.h"
-#include "rules/enums.h"
+#include "game/enums.h"
 
 // The string tables, one per language, indexed by Enums::StringMapping.
 class StringResource : public engine::Component {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/enums.h"
+#include "game/enums.h"
 
 // The designer tables compiled in from assets/strings and the check they pass when
 // loaded. A table is lines of "Name = text" ('#' starts a comment line, "\n" is a line

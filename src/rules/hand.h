@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "rules/card.h"
-#include "rules/enums.h"
+#include "game/enums.h"
 
 namespace CorvalenGame::TexasHoldEm {
 

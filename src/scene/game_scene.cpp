@@ -9,7 +9,7 @@
 #include "economy/mission_manager.h"
 #include "economy/skin_catalog.h"
 #include "economy/skin_manager.h"
-#include "economy/utilities.h"
+#include "game/utilities.h"
 #include "engine/world.h"
 #include "host/ad_manager.h"
 #include "host/java_activity.h"

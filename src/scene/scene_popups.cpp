@@ -7,7 +7,7 @@
 #include "economy/mission_popup.h"
 #include "economy/skin_catalog.h"
 #include "economy/skin_shop_popup.h"
-#include "rules/enums.h"
+#include "game/enums.h"
 #include "scene/scene_builder.h"
 #include "scene/scene_data.h"
 #include "ui/alert_popup.h"

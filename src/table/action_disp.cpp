@@ -1,6 +1,6 @@
 #include "table/action_disp.h"
 
-#include "economy/utilities.h"
+#include "game/utilities.h"
 #include "engine/world.h"
 #include "localization/localization.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/game_object.h"
 #include "engine/widgets.h"
-#include "rules/enums.h"
+#include "game/enums.h"
 
 namespace CorvalenGame::TexasHoldEm {
 

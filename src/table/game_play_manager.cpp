@@ -4,6 +4,7 @@
 
 #include "economy/chip_manager.h"
 #include "economy/life_manager.h"
+#include "economy/mission_manager.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "host/java_activity.h"
@@ -230,6 +231,7 @@ engine::Routine GamePlayManager::RevealAllCards() {
   if (player && bank) {
     gameModel.AddBothHand(player->hand, bank->hand);
     gameModel.Judge();
+    if (MissionManager::Instance) MissionManager::Instance->CheckDailyChallenge(player->hand.type);
     if (txBankHandType) txBankHandType->text = GetTypeName(bank->GetHandType());
     if (txPlayerHandType) txPlayerHandType->text = GetTypeName(player->GetHandType());
   }

@@ -6,7 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/routine.h"
 #include "engine/widgets.h"
-#include "rules/enums.h"
+#include "game/enums.h"
 #include "rules/game_model.h"
 #include "rules/hand.h"
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "economy/utilities.h"
+#include "game/utilities.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "localization/localization.h"

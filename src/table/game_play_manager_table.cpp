@@ -3,7 +3,7 @@
 #include "host/java_activity.h"
 #include "host/signals.h"
 #include "localization/localization.h"
-#include "rules/enums.h"
+#include "game/enums.h"
 #include "table/bank.h"
 #include "table/card_dealer.h"
 #include "table/chip_anim_item.h"

@@ -7,10 +7,10 @@
 
 #include "economy/chip_manager.h"
 #include "economy/gem_manager.h"
-#include "economy/keys.h"
+#include "game/keys.h"
 #include "economy/life_manager.h"
 #include "economy/mission_manager.h"
-#include "economy/utilities.h"
+#include "game/utilities.h"
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/world.h"

@@ -2,9 +2,9 @@
 
 #include "economy/gem_manager.h"
 #include "host/java_activity.h"
-#include "host/parameters.h"
+#include "game/parameters.h"
 #include "localization/localization.h"
-#include "rules/enums.h"
+#include "game/enums.h"
 #include "table/helper_manager.h"
 #include "ui/popup_manager.h"
 

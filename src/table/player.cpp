@@ -1,6 +1,6 @@
 #include "table/player.h"
 
-#include "economy/utilities.h"
+#include "game/utilities.h"
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/world.h"

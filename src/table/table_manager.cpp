@@ -1,6 +1,6 @@
 #include "table/table_manager.h"
 
-#include "economy/utilities.h"
+#include "game/utilities.h"
 #include "engine/world.h"
 #include "localization/localization.h"
 #include "ui/fade_in_out_effect.h"

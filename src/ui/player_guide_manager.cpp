@@ -1,6 +1,6 @@
 #include "ui/player_guide_manager.h"
 
-#include "economy/keys.h"
+#include "game/keys.h"
 #include "engine/world.h"
 #include "ui/shell_links.h"
 

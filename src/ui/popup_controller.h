@@ -6,7 +6,7 @@
 #include "engine/handle.h"
 #include "engine/routine.h"
 #include "engine/widgets.h"
-#include "rules/enums.h"
+#include "game/enums.h"
 #include "ui/popup.h"
 
 namespace CorvalenGame::Core {

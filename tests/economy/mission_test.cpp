@@ -125,6 +125,33 @@ TEST(MissionProgress, CountersAccumulateWithoutFlushing) {
   EXPECT_FALSE(file.Reload().HasKey(Keys::INT_DAILY_GAME_PLAY));
 }
 
+TEST(MissionProgress, TheDailyChallengeTakesThePlayersCategoryWhenItIsTheOneAsked) {
+  using CorvalenGame::TexasHoldEm::HandType;
+  struct Case {
+    int storedType, storedState;
+    HandType player;
+    int stateAfter;
+  };
+  const Case cases[] = {
+      {1, 0, HandType::Flush, 1},
+      {1, 1, HandType::Flush, 1},  // already done
+      {0, 0, HandType::Straight, 1},
+      {2, 0, HandType::FullHouse, 1},
+      {0, 0, HandType::Flush, 0},          // a flush is not a straight
+      {2, 0, HandType::StraightFlush, 0},  // nor a straight flush a full house
+      {3, 0, HandType::FullHouse, 0},      // no such type
+      {-1, 0, HandType::Straight, 0},
+  };
+  EconomyWorld w;
+  for (const auto& c : cases) {
+    w.world.settings().SetInt(Keys::INT_DAILY_CHALLENGE_TYPE, c.storedType);
+    w.world.settings().SetInt(Keys::INT_DAILY_CHALLENGE_STATE, c.storedState);
+    w.missions->CheckDailyChallenge(c.player);
+    EXPECT_EQ(w.world.settings().GetInt(Keys::INT_DAILY_CHALLENGE_STATE), c.stateAfter)
+        << c.storedType << " " << static_cast<int>(c.player);
+  }
+}
+
 TEST(MissionPopupSetup, AMissionCompletesAtItsGoal) {
   struct Case {
     int plays, earned, state;

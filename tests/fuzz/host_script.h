@@ -22,7 +22,7 @@
 #include "host/ad_manager.h"
 #include "host/velto_function_caller.h"
 #include "scene/game_scene.h"
-#include "scene/scripted_player.h"
+#include "scene/tap.h"
 #include "table/game_play_manager.h"
 #include "table/table_manager.h"
 #include "ui/shell_links.h"

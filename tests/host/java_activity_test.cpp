@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "host/parameters.h"
-#include "host/values.h"
+#include "game/parameters.h"
+#include "game/values.h"
 #include "host_world.h"
 
 namespace host_test {

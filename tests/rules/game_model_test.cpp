@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "economy/keys.h"
-#include "economy/mission_manager.h"
+#include "game/keys.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "rules_fixture.h"
@@ -61,50 +60,14 @@ TEST(GameModelTest, FoldsAndTheStartingVerdict) {
   EXPECT_EQ(GameStateName(GameState::BankFold), "BankFold");
 }
 
-struct DailyChallengeTest : ::testing::Test {
+// The daily challenge is the table's to check after a showdown: judging touches no store.
+TEST(GameModelTest, JudgingWritesNothingToTheStore) {
   engine::World world;
-  void SetUp() override {
-    world.Instantiate([](engine::GameObject& root) { root.AddComponent<MissionManager>(); });
-  }
-  int State() { return world.settings().GetInt(Keys::INT_DAILY_CHALLENGE_STATE); }
-};
-
-TEST_F(DailyChallengeTest, CompletedByThePlayersCategoryWonOrLost) {
-  struct Case {
-    int storedType, storedState;
-    const char *player, *bank, *board;
-    int stateAfter;
-  };
-  const Case cases[] = {
-      // A flush for type 1, though the bank's full house wins.
-      {1, 0, "AH 9H", "KD KC", "KH QH 2H 2S 2D", 1},
-      {1, 1, "AH 9H", "KD KC", "KH QH 2H 2S 2D", 1},   // already done: nothing written
-      {0, 0, "9C 10D", "2S 3S", "JH QS KD 4C 4H", 1},  // a straight for type 0
-      {2, 0, "4D 4S", "AS AC", "4H KD KC 7S 2H", 1},   // a full house for type 2
-      {0, 0, "AH 9H", "KD KC", "KH QH 2H 2S 3D", 0},   // a flush is not a straight
-      {2, 0, "AS KS", "2C 3C", "QS JS 10S 4D 4H", 0},  // a straight flush is not a full house
-      {3, 0, "4D 4S", "AS AC", "4H KD KC 7S 2H", 0},   // no such type
-      {-1, 0, "9C 10D", "2S 3S", "JH QS KD 4C 4H", 0},
-  };
-  for (const auto& c : cases) {
-    world.settings().SetInt(Keys::INT_DAILY_CHALLENGE_TYPE, c.storedType);
-    world.settings().SetInt(Keys::INT_DAILY_CHALLENGE_STATE, c.storedState);
-    Showdown s(c.player, c.bank, c.board);
-    s.Judge();
-    EXPECT_EQ(State(), c.stateAfter) << c.storedType << " " << c.player << " | " << c.board;
-  }
-}
-
-TEST_F(DailyChallengeTest, NoMissionManagerNoChallenge) {
-  MissionManager* missions = MissionManager::Instance;
-  ASSERT_NE(missions, nullptr);
-  world.Destroy(&missions->gameObject());
-  world.Step(0.1);
-  ASSERT_EQ(MissionManager::Instance, nullptr);
   world.settings().SetInt(Keys::INT_DAILY_CHALLENGE_TYPE, 1);
-  Showdown s("AH 9H", "KD KC", "KH QH 2H 2S 2D");
+  world.settings().SetInt(Keys::INT_DAILY_CHALLENGE_STATE, 0);
+  Showdown s("AH 9H", "KD KC", "KH QH 2H 2S 2D");  // the player's flush, the challenge of type 1
   EXPECT_EQ(s.Judge(), GameState::BankWin);
-  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(world.settings().GetInt(Keys::INT_DAILY_CHALLENGE_STATE), 0);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "economy/chip_manager.h"
 #include "economy/gem_manager.h"
-#include "economy/keys.h"
+#include "game/keys.h"
 #include "economy/life_manager.h"
 #include "engine/clock.h"
 #include "engine/log.h"
@@ -15,7 +15,7 @@
 #include "host/signals.h"
 #include "rules/card_manager.h"
 #include "scene/game_scene.h"
-#include "scene/scripted_player.h"
+#include "scene/tap.h"
 #include "support/recording_host_bridge.h"
 #include "table/bank.h"
 #include "table/game_play_manager.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "economy/utilities.h"
+#include "game/utilities.h"
 #include "localization/localization.h"
 #include "support/world_fixture.h"
 #include "table/action_disp.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "economy/utilities.h"
+#include "game/utilities.h"
 #include "localization/localization.h"
 #include "scene/scene_data.h"
 #include "support/world_fixture.h"

@@ -1,0 +1,206 @@
+#include "sim/scripted_player.h"
+
+#include <algorithm>
+
+#include "engine/widgets.h"
+#include "engine/world.h"
+#include "table/bank.h"
+#include "table/game_result_panel.h"
+#include "table/player.h"
+#include "table/table_manager.h"
+#include "localization/localization.h"
+#include "ui/popup_manager.h"
+
+namespace sim {
+
+using CorvalenGame::TexasHoldEm::GamePlayManager;
+using CorvalenGame::TexasHoldEm::HandType;
+using State = GamePlayManager::State;
+
+namespace strategies {
+
+Strategy CheckCall() {
+  return [](const Situation&, engine::Random&) { return Choice::CheckCall; };
+}
+
+Strategy AlwaysRaise() {
+  return [](const Situation&, engine::Random&) { return Choice::Raise; };
+}
+
+Strategy AlwaysFold() {
+  return [](const Situation& s, engine::Random&) { return s.toCall > 0 ? Choice::Fold : Choice::CheckCall; };
+}
+
+Strategy ByRule() {
+  return [](const Situation& s, engine::Random&) {
+    const bool pair = s.high == s.low;
+    if (s.street == State::Preflop) {
+      if ((pair && s.high >= 9) || s.low >= 11) return Choice::Raise;
+      const bool playable = pair || s.high >= 11 || (s.suited && s.high - s.low <= 2);
+      if (s.toCall > 4 * s.bigBlind && !playable) return Choice::Fold;
+      return Choice::CheckCall;
+    }
+    if (s.handType <= HandType::TwoPair) return s.handType <= HandType::Straight ? Choice::AllIn : Choice::Raise;
+    if (s.toCall == 0) return Choice::CheckCall;
+    if (s.handType == HandType::Pair && s.toCall * 2 <= s.pot) return Choice::CheckCall;
+    if (s.toCall <= s.bigBlind * 2) return Choice::CheckCall;
+    return Choice::Fold;
+  };
+}
+
+Strategy Mixed(int checkCall, int raise, int allIn, int fold) {
+  return [=](const Situation&, engine::Random& random) {
+    const int total = std::max(1, checkCall + raise + allIn + fold);
+    int r = random.Range(0, total);
+    if ((r -= checkCall) < 0) return Choice::CheckCall;
+    if ((r -= raise) < 0) return Choice::Raise;
+    if ((r -= allIn) < 0) return Choice::AllIn;
+    return Choice::Fold;
+  };
+}
+
+}  // namespace strategies
+
+
+ScriptedPlayer::ScriptedPlayer(engine::World& world, Strategy strategy, Options options)
+    : world_(world), strategy_(std::move(strategy)), options_(options), random_(options.seed) {
+  LookUp();
+}
+
+void ScriptedPlayer::LookUp() {
+  auto find = [&](const char* name) { return engine::Handle<engine::GameObject>(world_.Find(name)); };
+  controls_.callOrCheck = find("callOrCheckButton");
+  controls_.fold = find("foldButton");
+  controls_.raise = find("raiseButton");
+  controls_.maxRaise = find("maxRaiseButton");
+  controls_.closeResult = find("closeResultButton");
+  controls_.peek = find("peekButton");
+  controls_.play = find("playButton");
+  controls_.freeMode = find("freeModeButton");
+  controls_.gemWaitingPanel = find("gemWaitingPanel");
+  controls_.popupBackground = find("popupBackground");
+  engine::GameObject* controller = world_.Find("GamePlayManager");
+  controls_.game = controller ? controller->GetComponent<GamePlayManager>() : nullptr;
+}
+
+bool ScriptedPlayer::Reachable(const engine::Handle<engine::GameObject>& control) const {
+  return control && scene::IsReachable(*control, controls_.gemWaitingPanel.Get(), controls_.popupBackground.Get());
+}
+
+namespace {
+void Click(engine::GameObject& control) {
+  for (const auto& c : control.Components())
+    if (auto* r = dynamic_cast<engine::PointerReceiver*>(c.get())) {
+      r->OnPointerDown();
+      r->OnPointerUp();
+      r->OnPointerClick(0);
+    }
+}
+}  // namespace
+
+std::string ScriptedPlayer::Press(const engine::Handle<engine::GameObject>& control) {
+  if (!Reachable(control)) return {};
+  Click(*control);
+  return control->name();
+}
+
+std::string ScriptedPlayer::PressInPopup(engine::GameObject& popup, const char* name) {
+  engine::GameObject* control = popup.FindDeep(name);
+  if (!control || !scene::IsReachable(*control, controls_.gemWaitingPanel.Get(), controls_.popupBackground.Get())) return {};
+  Click(*control);
+  return name;
+}
+
+Situation ScriptedPlayer::Read() const {
+  Situation s;
+  GamePlayManager* game = controls_.game.Get();
+  if (!game || !game->player || !game->bank) return s;
+  s.street = game->state;
+  s.bigBlind = CorvalenGame::TexasHoldEm::TableManager::Instance
+                   ? CorvalenGame::TexasHoldEm::TableManager::Instance->BigBlindAmount
+                   : 0;
+  s.toCall = std::max(0, game->bankBetAmount - game->playerBetAmount);
+  s.playerStack = game->player->carriedChipAmount;
+  s.bankStack = game->bank->carriedChipAmount;
+  s.pot = game->playerBetAmount + game->bankBetAmount;
+  s.maxRaise = game->MaxRaiseAmount();
+  s.bankRaised = game->isBankRaise;
+  s.handType = game->player->GetHandType();
+  const auto& cards = game->player->hand.cards;
+  if (cards.size() >= 2 && cards[0] && cards[1]) {
+    auto value = [](int points) { return points == 0 ? 13 : points; };
+    const int a = value(cards[0]->points), b = value(cards[1]->points);
+    s.high = std::max(a, b);
+    s.low = std::min(a, b);
+    s.suited = cards[0]->type == cards[1]->type;
+  }
+  return s;
+}
+
+std::string ScriptedPlayer::AnswerPopup() {
+  auto* popups = CorvalenGame::TexasHoldEm::PopupManager::Instance;
+  if (!popups || !popups->popupOpened) return {};
+  engine::GameObject& popup = *popups->popupOpened;
+  const std::string& kind = popup.name();
+  if (kind == "BuyInPopup") {
+    if (options_.buyInAgain) {
+      if (std::string pressed = PressInPopup(popup, "btBuyIn"); !pressed.empty()) return pressed;
+    }
+    return PressInPopup(popup, "btLeave");
+  }
+  if (kind == "AlertPopup") {
+    if (options_.stayAtTable) {
+      const engine::GameObject* body = popup.Find("txBody");
+      const auto* text = body ? body->GetComponent<engine::Text>() : nullptr;
+      if (text && text->text == Localization::LocalizedString(Enums::StringMapping::LeaveTable))
+        return PressInPopup(popup, "alertCloseButton");
+    }
+    return PressInPopup(popup, "alertButton");
+  }
+  if (kind == "InfoPopup") return PressInPopup(popup, "infoButton");
+  if (kind == "InGameBuyInPopup") return PressInPopup(popup, "inGameBuyInButton");
+  if (kind == "MissionPopup") return PressInPopup(popup, "missionCloseButton");
+  if (kind == "SkinShopPopup") return PressInPopup(popup, "shopCloseButton");
+  return {};
+}
+
+std::string ScriptedPlayer::TakeTurn() {
+  const Situation s = Read();
+  switch (strategy_(s, random_)) {
+    case Choice::Fold:
+      if (s.toCall > 0) return Press(controls_.fold);
+      return Press(controls_.callOrCheck);  // never fold when checking is free
+    case Choice::Raise:
+      if (Reachable(controls_.raise)) return Press(controls_.raise);
+      return Press(controls_.callOrCheck);
+    case Choice::AllIn:
+      if (Reachable(controls_.maxRaise) && Reachable(controls_.raise)) {
+        Press(controls_.maxRaise);
+        return Press(controls_.raise);
+      }
+      return Press(controls_.callOrCheck);
+    case Choice::CheckCall: return Press(controls_.callOrCheck);
+  }
+  return {};
+}
+
+std::string ScriptedPlayer::Act() {
+  if (std::string pressed = AnswerPopup(); !pressed.empty()) return pressed;
+  // While the bank thinks or the cards are dealt there is nothing to press: the action
+  // buttons are faded out and the result panel is not up.
+  if (GamePlayManager* game = controls_.game.Get();
+      game && game->IsTableOpen() && !game->gameResultPanel->IsShowingResult()) {
+    if (auto* group = controls_.callOrCheck ? controls_.callOrCheck->GetComponent<engine::CanvasGroup>() : nullptr;
+        group && !group->interactable)
+      return {};
+  }
+  if (Reachable(controls_.callOrCheck)) return TakeTurn();
+  if (Reachable(controls_.closeResult)) {
+    if (options_.peek && Reachable(controls_.peek)) return Press(controls_.peek);
+    return Press(controls_.closeResult);
+  }
+  if (options_.playFromLobby) return Press(options_.freeMode ? controls_.freeMode : controls_.play);
+  return {};
+}
+
+}  // namespace sim

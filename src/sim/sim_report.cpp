@@ -1,0 +1,70 @@
+#include "sim/sim_report.h"
+
+#include <cstdio>
+#include <string>
+
+namespace sim {
+namespace {
+
+std::string Fixed(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+std::string Percent(double share) { return Fixed(100.0 * share, 1) + " %"; }
+
+std::string Duration(double seconds) {
+  const auto total = static_cast<long long>(seconds);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%lldd %02lld:%02lld:%02lld", total / 86400, total / 3600 % 24, total / 60 % 60,
+                total % 60);
+  return buf;
+}
+
+}  // namespace
+
+std::string SimReport::ToText() const {
+  std::string s;
+  auto line = [&](const std::string& label, const std::string& value) {
+    std::string l = label + ":";
+    if (l.size() < 34) l.append(34 - l.size(), ' ');
+    s += l + value + "\n";
+  };
+  auto n = [](std::int64_t v) { return std::to_string(v); };
+
+  line("Strategy", strategy + ", level " + std::to_string(level) + (freeMode ? ", free mode" : "") + ", seed " +
+                       std::to_string(seed) + ", " + std::to_string(fps) + " fps");
+  line("Hands played", n(handsPlayed));
+  line("Real hands per second", Fixed(HandsPerSecond(), 0) + " (" + Fixed(realSeconds, 2) + " s)");
+  line("Player wins / losses / ties", n(playerWins) + " / " + n(playerLosses) + " / " + n(ties));
+  line("Player folds", n(playerFolds) + " (" + Percent(Share(playerFolds)) + ")");
+  line("Bank folds", n(bankFolds) + " (" + Percent(Share(bankFolds)) + ")");
+  line("Bank folds to raises",
+       n(bankFoldsToRaises) + " of " + n(playerRaises) + " raises (" +
+           Percent(playerRaises ? static_cast<double>(bankFoldsToRaises) / static_cast<double>(playerRaises) : 0) + ")");
+  line("Hands reaching the showdown", Percent(Share(showdowns)));
+  line("Chips won per 100 hands", Fixed(Per100(chipsWon), 1) + "K (net " + n(chipsWon) + "K)");
+  line("Gems earned per 100 hands", Fixed(Per100(gemsEarned), 1) + " (" + n(gemsEarned) + " from hands, " +
+                                        n(missionGems) + " from missions)");
+  line("Missions completed", n(missionsCompleted) + " (" + n(missionChips) + "K chips paid)");
+  line("Interstitial requests", n(interstitialRequests) + " (" + n(interstitialsSkippedByCooldown) +
+                                    " skipped by the cooldown, " + n(interstitialsSkippedAfterVideo) +
+                                    " after a video, " + n(interstitialsShown) + " shown)");
+  line("Tickets spent", n(ticketsSpent));
+  line("Refill videos watched", n(refillVideosWatched));
+  line("Waits for the wallet's recovery", n(walletWaits) + " (" + Duration(walletWaitSeconds) + " virtual, " +
+                                              n(walletRecoveries) + " refills)");
+  line("Tables opened", n(tablesOpened) + " (" + n(playerBuyIns) + " player buy-ins, " + n(bankBuyIns) +
+                            " bank buy-ins, " + n(opponentLeft) + " opponents left)");
+  if (tablesLeft) line("Tables left", n(tablesLeft) + " (" + n(handsAbandoned) + " hands left unfinished)");
+  if (relaunches) line("Restarts on a new day", n(relaunches));
+  line("Virtual time per hand", Fixed(VirtualSecondsPerHand(), 2) + " s");
+  line("Virtual time in all", Duration(virtualSeconds));
+  line("Invariant violations", n(invariantViolations));
+  for (const auto& v : violations) s += "  " + v + "\n";
+  if (!stoppedEarly.empty()) line("Stopped early", stoppedEarly);
+  return s;
+}
+
+}  // namespace sim
