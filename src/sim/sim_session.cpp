@@ -14,6 +14,7 @@
 #include "engine/settings_store.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
+#include "game/table_rules.h"
 #include "host/ad_manager.h"
 #include "host/java_activity_emulator.h"
 #include "rules/card.h"
@@ -439,7 +440,7 @@ struct Simulator::Impl {
     record.bankStack = bank->carriedChipAmount;
     // The bank buys in again at a deal when its stack is down to 40 % of a buy-in: chips
     // the rules create. A table opened just now starts from full stacks.
-    if (chips.valid && chips.tableOpen && static_cast<double>(buyIn) * 0.4 >= static_cast<double>(chips.bankStack)) {
+    if (chips.valid && chips.tableOpen && TableRules::NeedsRebuy(chips.bankStack, buyIn)) {
       pendingDelta += buyIn;
       record.bankBoughtIn = true;
       ++report.bankBuyIns;
@@ -584,7 +585,7 @@ struct Simulator::Impl {
       // The bank leaves with its chips; so do the bets of a hand the player walked out of.
       expected -= static_cast<long long>(chips.bankStack) + chips.pot;
       TableClosed();
-      if (lastVerdict == GameState::PlayerWin && chips.playerStack + chips.bankStack >= 10 * buyIn) ++report.opponentLeft;
+      if (lastVerdict == GameState::PlayerWin && chips.playerStack + chips.bankStack >= TableRules::kOpponentLeavesAtBuyIns * buyIn) ++report.opponentLeft;
       lobbySettled = false;
       lobbySince = Now();
       missionsTried = false;

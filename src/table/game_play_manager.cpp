@@ -7,6 +7,7 @@
 #include "economy/mission_manager.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "game/table_rules.h"
 #include "host/java_activity.h"
 #include "host/signals.h"
 #include "localization/localization.h"
@@ -121,7 +122,7 @@ void GamePlayManager::NewDeal() {
   gameModel = GameModel();
   DisableDealButton();
   HideWaitingMessage();
-  if (bank && static_cast<double>(BuyIn()) * 0.4 >= static_cast<double>(bank->carriedChipAmount)) {
+  if (bank && TableRules::NeedsRebuy(bank->carriedChipAmount, BuyIn())) {
     bank->EarnChips(BuyIn());
     ShowBankAction(Enums::Action::BuyIn, 0);
   }
@@ -150,7 +151,7 @@ engine::Routine GamePlayManager::PreFlop() {
   DealOneCardToBank(false);
   co_await engine::Seconds(kLastHoleCardWait);
   BlindBet();
-  if (player && buyInButton && static_cast<double>(BuyIn()) * 0.4 >= static_cast<double>(player->carriedChipAmount) &&
+  if (player && buyInButton && TableRules::NeedsRebuy(player->carriedChipAmount, BuyIn()) &&
       Wallet() >= BuyIn())
     buyInButton->gameObject().SetActive(true);
   ShowBetChips();

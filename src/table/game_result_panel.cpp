@@ -10,6 +10,7 @@
 #include "game/keys.h"
 #include "economy/life_manager.h"
 #include "economy/mission_manager.h"
+#include "game/table_rules.h"
 #include "game/utilities.h"
 #include "engine/format.h"
 #include "engine/log.h"
@@ -213,7 +214,7 @@ void GameResultPanel::NextRound() {
     });
     return;
   }
-  if (gamePlayManager->GetTotalCarryChipAmount() >= 10 * BuyIn() && gameState == GameState::PlayerWin) {
+  if (gamePlayManager->GetTotalCarryChipAmount() >= TableRules::kOpponentLeavesAtBuyIns * BuyIn() && gameState == GameState::PlayerWin) {
     OpponentLeave();
     return;
   }
