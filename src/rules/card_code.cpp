@@ -3,11 +3,6 @@
 #include <cctype>
 
 namespace CorvalenGame::TexasHoldEm {
-namespace {
-constexpr const char* kRankTexts[13] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
-constexpr char kSuitLetters[4] = {'S', 'H', 'D', 'C'};
-}  // namespace
-
 std::optional<CardFace> ParseCardCode(std::string_view code) {
   if (code.size() < 2 || code.size() > 3) return std::nullopt;
   const char suit = static_cast<char>(std::toupper(static_cast<unsigned char>(code.back())));
@@ -27,6 +22,14 @@ std::optional<CardFace> ParseCardCode(std::string_view code) {
 std::string CardCode(CardFace face) {
   if (face.points < 0 || face.points > 12 || face.type < 0 || face.type > 3) return "?";
   return std::string(kRankTexts[face.points]) + kSuitLetters[face.type];
+}
+
+std::array<std::string, 52> DeckCodes() {
+  std::array<std::string, 52> codes;
+  std::size_t i = 0;
+  for (int type : kDeckSuitOrder)
+    for (int points = 0; points < 13; ++points) codes[i++] = CardCode({points, type});
+  return codes;
 }
 
 }  // namespace CorvalenGame::TexasHoldEm

@@ -4,17 +4,15 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "rules/card_code.h"
 #include "engine/random.h"
 #include "engine/world.h"
 
 namespace CorvalenGame::TexasHoldEm {
 
 CardManager::CodeList CardManager::MakeOriginalCards() {
-  static constexpr const char* ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
-  CodeList list;
-  for (const char* suit : {"C", "D", "H", "S"})
-    for (const char* rank : ranks) list.push_back(std::string(rank) + suit);
-  return list;
+  const auto codes = DeckCodes();
+  return CodeList(codes.begin(), codes.end());
 }
 
 CardManager::CodeList CardManager::MakeGuideCards() {

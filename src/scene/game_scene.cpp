@@ -17,6 +17,7 @@
 #include "host/signals.h"
 #include "host/velto_function_caller.h"
 #include "localization/localization.h"
+#include "rules/card_code.h"
 #include "rules/card.h"
 #include "rules/card_manager.h"
 #include "scene/designer_text.h"
@@ -212,9 +213,8 @@ void BuildManagers(GameObject& root, Refs& r, bool standAlone) {
   GameObject& cards = root.AddChild("CardManager");
   cards.AddComponent<CardManager>();
   r.dealer = &cards.AddComponent<CardDealer>();
-  static constexpr const char* kRanks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
-  for (const char* suit : {"C", "D", "H", "S"})
-    for (const char* rank : kRanks) r.dealer->cardSprites.push_back(engine::Sprite{std::string(rank) + suit, d::kCardSize});
+  for (const std::string& code : CorvalenGame::TexasHoldEm::DeckCodes())
+    r.dealer->cardSprites.push_back(engine::Sprite{code, d::kCardSize});
   r.dealer->cardTemplate = CardTemplate;
 
   r.skins = &root.AddChild("SkinManager").AddComponent<SkinManager>();
