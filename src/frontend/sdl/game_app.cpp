@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "engine/log.h"
+#include "engine/paths.h"
 
 namespace frontend {
 namespace {
@@ -113,23 +114,34 @@ bool GameApp::Open(std::string& error) {
   return true;
 }
 
+namespace {
+// Earlier desktop builds kept the save as Corvalen/TexasHoldem/settings.txt; a player who
+// played one keeps that progress. Copied, not moved, so the old build still finds its own.
+void AdoptEarlierSave(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) return;
+  const std::filesystem::path earlier = file.parent_path().parent_path() / "TexasHoldem" / "settings.txt";
+  if (!std::filesystem::is_regular_file(earlier, ec)) return;
+  std::filesystem::copy_file(earlier, file, ec);
+  engine::Log::Write(ec ? "Could not take over the earlier save " + earlier.string() + ": " + ec.message()
+                        : "Took over the earlier save " + earlier.string());
+}
+}  // namespace
+
 void GameApp::Build(const std::function<void(engine::World&)>& build) {
   world_ = std::make_unique<engine::World>();
   if (!options_.memorySettings) {
-    std::filesystem::path dir = options_.dataDir;
-    if (dir.empty()) {
-      if (char* pref = SDL_GetPrefPath("Corvalen", "TexasHoldem")) {
-        dir = pref;
-        SDL_free(pref);
-      }
-    }
+    const bool defaultDir = options_.dataDir.empty();
+    const std::filesystem::path dir = defaultDir ? engine::DefaultDataDir() : std::filesystem::path(options_.dataDir);
     std::error_code ec;
-    if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-    if (dir.empty() || ec)
-      engine::Log::Write("No folder for the settings file" + (dir.empty() ? std::string() : " (" + dir.string() + ")") +
-                         "; progress is not kept after this run");
-    else
-      world_->SetSettings(std::make_unique<engine::SettingsStore>(dir / "settings.txt"));
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+      engine::Log::Write("No folder for the settings file (" + dir.string() + "); progress is not kept after this run");
+    } else {
+      const std::filesystem::path file = dir / engine::kSettingsFileName;
+      if (defaultDir) AdoptEarlierSave(file);
+      world_->SetSettings(std::make_unique<engine::SettingsStore>(file));
+    }
   }
   // A script runs on its own clock of fixed frames, so the same script shows the same game.
   if (!options_.scriptPath.empty()) world_->clock().UseVirtualTime(engine::DateTime::LocalNow());
