@@ -1,6 +1,9 @@
 #include "host/java_activity_emulator.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <string>
 
@@ -27,6 +30,12 @@ int ClampedSum(int a, std::int64_t b) {
   return static_cast<int>(sum);
 }
 
+// The host file's keys. The next ticket is kept as a wall-clock moment (DateTime's scale), so
+// tickets come back while the game is closed.
+constexpr const char* kGemsKey = "gems";
+constexpr const char* kTicketsKey = "tickets";
+constexpr const char* kNextTicketKey = "nextTicketAt";
+
 }  // namespace
 
 void JavaActivityEmulator::Awake() {
@@ -43,6 +52,7 @@ void JavaActivityEmulator::OnDestroy() {
 
 void JavaActivityEmulator::Start() {
   if (!standAlone_ || Instance != this) return;
+  LoadSaved();
   if (hasRewardedVideo) Send(&VeltoFunctionCaller::setRewardedVideo);
   if (isDoubleRewardPeriod) Send(&VeltoFunctionCaller::setDoubleReward);
   Send(&VeltoFunctionCaller::setGems, numCoin);
@@ -50,9 +60,47 @@ void JavaActivityEmulator::Start() {
   Send(&VeltoFunctionCaller::setMaxHp, Parameters::MAX_LIFE);
   Send(&VeltoFunctionCaller::setRefillPeriod, Parameters::RECOVER_TIME);
   Send(&VeltoFunctionCaller::hpNumSync, numHp);
-  Send(&VeltoFunctionCaller::hpTimeSync, -1);
+  Send(&VeltoFunctionCaller::hpTimeSync, numHp < Parameters::MAX_LIFE ? recoverTime : -1);
   Send(&VeltoFunctionCaller::setAdInterval, 20);
   StartRoutine(InvokeAction([this] { Send(&VeltoFunctionCaller::setCountry, CountryName(country)); }, 0));
+}
+
+void JavaActivityEmulator::LoadSaved() {
+  const auto& gameFile = world().settings().File();
+  if (gameFile.empty()) return;
+  saved_ = std::make_unique<engine::SettingsStore>(gameFile.parent_path() / kHostFileName);
+  numCoin = saved_->GetInt(kGemsKey, numCoin);
+  numHp = std::clamp(saved_->GetInt(kTicketsKey, numHp), 0, Parameters::MAX_LIFE);
+  if (numHp >= Parameters::MAX_LIFE) return;
+  // Tickets due while the game was closed come back now. A due time more than one period
+  // ahead means the clock was set back: waiting for it would hold the tickets for ever.
+  const std::int64_t now = static_cast<std::int64_t>(std::floor(world().clock().NowSeconds()));
+  const std::int64_t period = Parameters::RECOVER_TIME;
+  std::int64_t due = now + period;
+  try {
+    if (saved_->HasKey(kNextTicketKey)) due = std::min<std::int64_t>(std::stoll(saved_->GetString(kNextTicketKey)), due);
+  } catch (const std::exception&) {
+    engine::Log::Write("The host file's next ticket time is unreadable; the countdown starts again");
+  }
+  while (numHp < Parameters::MAX_LIFE && due <= now) {
+    ++numHp;
+    due += period;
+  }
+  recoverTime = numHp < Parameters::MAX_LIFE ? static_cast<int>(due - now) : -1;
+  if (numHp < Parameters::MAX_LIFE) countdownRoutine = StartRoutine(Countdown());
+  Save();
+}
+
+void JavaActivityEmulator::Save() {
+  if (!saved_) return;
+  saved_->SetInt(kGemsKey, numCoin);
+  saved_->SetInt(kTicketsKey, numHp);
+  const double now = world().clock().NowSeconds();
+  if (numHp < Parameters::MAX_LIFE && recoverTime > 0)
+    saved_->SetString(kNextTicketKey, std::to_string(static_cast<std::int64_t>(std::floor(now)) + recoverTime));
+  else
+    saved_->DeleteKey(kNextTicketKey);
+  saved_->Flush();
 }
 
 void JavaActivityEmulator::ShowAdIfNecessary() {
@@ -64,6 +112,7 @@ void JavaActivityEmulator::AskForGem(int i) {
   StartRoutine(InvokeAction(
       [this, i] {
         numCoin = ClampedSum(numCoin, i);
+        Save();
         Send(&VeltoFunctionCaller::setGems, numCoin);
       },
       serverDelay));
@@ -73,6 +122,7 @@ void JavaActivityEmulator::ConsumeGems(int i) {
   StartRoutine(InvokeAction(
       [this, i] {
         numCoin = ClampedSum(numCoin, -static_cast<std::int64_t>(i));
+        Save();
         Send(&VeltoFunctionCaller::setGems, numCoin);
         Send(&VeltoFunctionCaller::onConsumeResultReceived);
       },
@@ -85,6 +135,7 @@ void JavaActivityEmulator::RefillTickets() {
   countdownRoutine.Stop();
   numHp = Parameters::MAX_LIFE;
   recoverTime = -1;
+  Save();
   Send(&VeltoFunctionCaller::hpNumSync, Parameters::MAX_LIFE);
   Send(&VeltoFunctionCaller::hpTimeSync, -1);
 }
@@ -109,6 +160,7 @@ void JavaActivityEmulator::AddGamePlayHp() {
     countdownRoutine.Stop();
     countdownRoutine = StartRoutine(Countdown());
   }
+  Save();
   Send(&VeltoFunctionCaller::hpNumSync, numHp);
   Send(&VeltoFunctionCaller::hpTimeSync, recoverTime);
 }
@@ -127,6 +179,7 @@ engine::Routine JavaActivityEmulator::Countdown() {
     }
     if (numHp < Parameters::MAX_LIFE) ++numHp;
     recoverTime = numHp < Parameters::MAX_LIFE ? Parameters::RECOVER_TIME : -1;
+    Save();
     Send(&VeltoFunctionCaller::hpNumSync, numHp);
     Send(&VeltoFunctionCaller::hpTimeSync, recoverTime);
     if (numHp >= Parameters::MAX_LIFE) break;

@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/game_object.h"
 #include "engine/routine.h"
+#include "engine/settings_store.h"
 #include "host/country_index.h"
 #include "host/signals.h"
 
@@ -11,6 +14,10 @@ namespace CorvalenGame::Core {
 // Plays the Android host in the stand-alone build: takes the requests JavaActivity
 // diverts to it and answers through VeltoFunctionCaller's handlers with the texts the host
 // would send. Idle when the game is embedded.
+//
+// A real host keeps gems and tickets on its servers; the emulator keeps them in its own file
+// next to the game's settings (kHostFileName), so they last from one launch to the next. With
+// settings kept in memory only, so are these.
 class JavaActivityEmulator : public engine::Component {
  public:
   static inline JavaActivityEmulator* Instance = nullptr;
@@ -44,11 +51,16 @@ class JavaActivityEmulator : public engine::Component {
 
   bool IsCountingDown() const { return countdownRoutine.IsRunning(); }
 
+  static constexpr const char* kHostFileName = "host.dat";
+
  private:
   void RefillTickets();
+  void LoadSaved();
+  void Save();
 
   const bool standAlone_;
   engine::RoutineHandle countdownRoutine;
+  std::unique_ptr<engine::SettingsStore> saved_;
 };
 
 }  // namespace CorvalenGame::Core

@@ -3,6 +3,12 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+
 #include "host_world.h"
 
 namespace host_test {
@@ -156,6 +162,108 @@ TEST_F(Emulator, InvokeActionWaitsOnlyForAPositiveTime) {
   EXPECT_EQ(ran, 2);
   w.Run(1.05);
   EXPECT_EQ(ran, 3);
+}
+
+// A data folder of its own, removed with the object, for one launch after another.
+struct StoreFile {
+  std::filesystem::path dir;
+  std::filesystem::path file;
+  StoreFile() {
+    static std::atomic<int> counter{0};
+    dir = std::filesystem::path(testing::TempDir()) /
+          ("emulator_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    file = dir / "settings.dat";
+  }
+  ~StoreFile() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  StoreFile(const StoreFile&) = delete;
+  StoreFile& operator=(const StoreFile&) = delete;
+};
+
+// The emulator's gems and tickets across launches: each world is one launch on the same
+// folder, its virtual wall clock starting `startOffset` seconds after the first launch's.
+struct EmulatorLaunches : ::testing::Test {
+  StoreFile store;
+  const engine::DateTime firstStart{2026, 12, 1, 12, 0, 0};
+
+  std::unique_ptr<HostWorld> Launch(std::int64_t startOffset) { return Launch(store, startOffset); }
+  std::unique_ptr<HostWorld> Launch(const StoreFile& on, std::int64_t startOffset) {
+    auto w = std::make_unique<HostWorld>(true);
+    w->world.clock().UseVirtualTime(firstStart.AddSeconds(startOffset));
+    w->world.SetSettings(std::make_unique<engine::SettingsStore>(on.file));
+    w->Step();
+    return w;
+  }
+  engine::SettingsStore HostFile() const { return engine::SettingsStore(store.dir / JavaActivityEmulator::kHostFileName); }
+};
+
+TEST_F(EmulatorLaunches, GemsAndTicketsAreWhatTheyWereAfterARestart) {
+  {
+    auto w = Launch(0);
+    EXPECT_EQ(w->targets->Take(), (Journal{"SetAmount(512)", "UpdateGemPanel", "SetMaxHp(20)", "SetRefillPeriod(180)",
+                                           "SetHpCount(20)", "SetRefillTime(-1)"}))
+        << "a first launch starts from the host's first values";
+    w->emulator->AddGamePlayHp();
+    w->emulator->AddGamePlayHp();
+    w->emulator->AskForGem(300);
+    w->Run(1);
+    w->emulator->ConsumeGems(50);
+    w->Run(1);
+  }
+  auto w = Launch(10);
+  EXPECT_EQ(w->targets->Take(), (Journal{"SetAmount(762)", "UpdateGemPanel", "SetMaxHp(20)", "SetRefillPeriod(180)",
+                                         "SetHpCount(18)", "SetRefillTime(170)"}))
+      << "the countdown went on while the game was closed";
+  EXPECT_TRUE(w->emulator->IsCountingDown());
+  w->Run(170.5);
+  EXPECT_EQ(w->targets->Take(), (Journal{"SetHpCount(19)", "SetRefillTime(180)"}));
+}
+
+TEST_F(EmulatorLaunches, TicketsDueWhileClosedComeBackAtTheNextLaunch) {
+  struct Case {
+    std::int64_t closedFor;
+    int tickets;
+    int refillTime;
+  };
+  for (const Case& c : {Case{100, 17, 80}, Case{400, 19, 140}, Case{3600, 20, -1}}) {
+    SCOPED_TRACE(c.closedFor);
+    const StoreFile folder;
+    {
+      auto w = Launch(folder, 0);
+      for (int i = 0; i < 3; ++i) w->emulator->AddGamePlayHp();
+    }
+    auto w = Launch(folder, c.closedFor);
+    const Journal start = w->targets->Take();
+    ASSERT_EQ(start.size(), 6u);
+    EXPECT_EQ(start[4], "SetHpCount(" + std::to_string(c.tickets) + ")");
+    EXPECT_EQ(start[5], "SetRefillTime(" + std::to_string(c.refillTime) + ")");
+    EXPECT_EQ(w->emulator->IsCountingDown(), c.tickets < 20);
+  }
+}
+
+TEST_F(EmulatorLaunches, ADueTimeFarAheadWaitsOnePeriodNotForEver) {
+  { Launch(0)->emulator->AddGamePlayHp(); }
+  engine::SettingsStore host = HostFile();
+  host.SetString("nextTicketAt", std::to_string(engine::DateTime{9999, 1, 1, 0, 0, 0}.ToSeconds()));
+  ASSERT_TRUE(host.Flush());
+  auto w = Launch(5);
+  const Journal start = w->targets->Take();
+  ASSERT_EQ(start.size(), 6u);
+  EXPECT_EQ(start[5], "SetRefillTime(180)");
+}
+
+TEST_F(EmulatorLaunches, AnUnreadableDueTimeStartsTheCountdownAgain) {
+  { Launch(0)->emulator->AddGamePlayHp(); }
+  engine::SettingsStore host = HostFile();
+  host.SetString("nextTicketAt", "soon");
+  ASSERT_TRUE(host.Flush());
+  auto w = Launch(5);
+  EXPECT_EQ(w->targets->Take().back(), "SetRefillTime(180)");
+  EXPECT_TRUE(w->log.Contains("The host file's next ticket time is unreadable; the countdown starts again"));
 }
 
 }  // namespace
