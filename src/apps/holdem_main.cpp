@@ -9,7 +9,11 @@
 #include <string>
 
 #include "frontend/sdl/game_app.h"
+#include "frontend/sdl/keyboard.h"
+#include "game/utilities.h"
 #include "scene/game_scene.h"
+#include "table/game_play_manager.h"
+#include "table/table_manager.h"
 
 namespace {
 
@@ -25,6 +29,20 @@ std::string CountryFromLocale() {
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
     if (const char* v = std::getenv(var); v && *v) return std::string(v).rfind("ja", 0) == 0 ? "JP" : "US";
   return "US";
+}
+
+// "Texas Hold'em — 20K/40K table" while seated, so the task bar says where the player sits.
+std::string TableTitle(engine::World& world, const std::string& base, bool japanese) {
+  using namespace CorvalenGame::TexasHoldEm;
+  engine::GameObject* controller = world.Find("GamePlayManager");
+  const GamePlayManager* game = controller ? controller->GetComponent<GamePlayManager>() : nullptr;
+  const TableManager* tables = TableManager::Instance;
+  if (!game || !tables || !game->IsTableOpen()) return base;
+  const int big = tables->BigBlindAmount;
+  std::string title = base + " — " + Utilities::GetChipStringFormat(big / 2) + "/" + Utilities::GetChipStringFormat(big) +
+                      (japanese ? " テーブル" : " table");
+  if (game->IsFreeMode) title += japanese ? "（フリーモード）" : " (free mode)";
+  return title;
 }
 
 bool ParseSize(const std::string& s, int& w, int& h) {
@@ -56,12 +74,13 @@ int main(int argc, char** argv) {
   cli.add_option("--size", size, "Window or picture size, WIDTHxHEIGHT (default 540x960)");
   cli.add_flag("--offscreen", offscreen, "No window: draw into memory with the software renderer (for --script)");
   cli.add_option("--script", script, "Play a script: press <control>, drag <control> <0..1>, wait <seconds>, waitfor <control> [max], "
-                                     "shot <file.png>, message <method> <text>, quit")
+                                     "shot <file.png>, message <method> <text>, key <key>, quit")
       ->check(CLI::ExistingFile);
   cli.add_option("--bench-frames", benchFrames, "Measure at least N frames and print start-up time, frame CPU time "
                                                 "and peak memory")
       ->check(CLI::NonNegativeNumber);
   cli.set_version_flag("--version", std::string("holdem ") + kVersion);
+  cli.footer("Keys in the window (F1 or ? shows them in the game):\n" + frontend::KeyHelpText());
   CLI11_PARSE(cli, argc, argv);
 
   frontend::AppOptions options;
@@ -77,6 +96,9 @@ int main(int argc, char** argv) {
   options.scriptPath = script;
   options.benchFrames = benchFrames;
   options.language = country == "JP" ? frontend::Language::Japanese : frontend::Language::English;
+  options.liveTitle = [base = options.title, japanese = country == "JP"](engine::World& world) {
+    return TableTitle(world, base, japanese);
+  };
   if (offscreen && script.empty() && benchFrames == 0) {
     std::fprintf(stderr, "--offscreen shows nothing by itself: give it a --script (or --bench-frames)\n");
     return 2;

@@ -51,7 +51,7 @@ TEST(ScriptTest, ReadsEveryCommandAndNamesTheLinesItCannotRead) {
   EXPECT_EQ(script.commands[7].kind, frontend::ScriptCommand::Quit);
   ASSERT_EQ(script.errors.size(), 4u);
   EXPECT_EQ(script.errors[0], "line 11: wait needs a number of seconds: wait soon");
-  EXPECT_EQ(script.errors[1], "line 12: unknown command \"jump\" (press, drag, wait, waitfor, shot, message, quit): jump high");
+  EXPECT_EQ(script.errors[1], "line 12: unknown command \"jump\" (press, drag, wait, waitfor, shot, message, key, quit): jump high");
 }
 
 // The offscreen game on a scene of two controls, one half covered by a popup.

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +64,30 @@ GameApp::~GameApp() {
   IMG_Quit();
 }
 
+namespace {
+// The window's icon: a red chip with a white rim and six white edge marks.
+void SetChipIcon(SDL_Window* window) {
+  constexpr int n = 64;
+  SurfacePtr icon(SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!icon) return;
+  auto* px = static_cast<Uint32*>(icon->pixels);
+  const float c = (n - 1) / 2.0f;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = static_cast<float>(x) - c, dy = static_cast<float>(y) - c;
+      const float r = std::sqrt(dx * dx + dy * dy) / c;
+      const float turn = std::atan2(dy, dx) / 6.2831853f + 0.5f;
+      const bool mark = r > 0.72f && r <= 1.0f && std::fmod(turn * 6.0f, 1.0f) < 0.3f;
+      Uint32 colour = 0;
+      if (r <= 1.0f) colour = 0xFFB01E23u;                                       // red body
+      if (mark || (r > 0.55f && r <= 0.62f)) colour = 0xFFF5F0E6u;              // edge marks, inner ring
+      if (r > 0.97f && r <= 1.0f) colour = 0xFF6E0E10u;                          // dark outline
+      px[y * (icon->pitch / 4) + x] = colour;
+    }
+  SDL_SetWindowIcon(window, icon.get());
+}
+}  // namespace
+
 bool GameApp::Open(std::string& error) {
   const int w = std::max(1, options_.width), h = std::max(1, options_.height);
   // Read when textures are made: smooth scaling and smooth turns for tilted cards.
@@ -96,6 +121,7 @@ bool GameApp::Open(std::string& error) {
       error = std::string("Could not open a window: ") + SDL_GetError();
       return false;
     }
+    SetChipIcon(window_);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -163,13 +189,58 @@ engine::Vec2 GameApp::WindowToWorld(float x, float y) const {
 
 void GameApp::Draw() {
   sceneRenderer_->Render(*world_, viewport_);
+  DrawHelp();
   SDL_RenderPresent(renderer_);
+}
+
+void GameApp::DrawHelp() {
+  if (!helpShown_) return;
+  const int w = viewport_.outputWidth(), h = viewport_.outputHeight();
+  const int pixels = std::max(12, std::min(w, h) / 30);
+  const int lineHeight = pixels * 3 / 2;
+  const auto& bindings = KeyBindings();
+  const int boxH = lineHeight * static_cast<int>(bindings.size() + 2);
+  const int boxW = std::min(w - 2 * pixels, pixels * 26);
+  const SDL_Rect box{(w - boxW) / 2, std::max(0, (h - boxH) / 2), boxW, boxH};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 10, 20, 16, 242);
+  SDL_RenderFillRect(renderer_, &box);
+  SDL_SetRenderDrawColor(renderer_, 230, 190, 90, 255);
+  SDL_RenderDrawRect(renderer_, &box);
+  auto line = [&](const std::string& text, int x, int y, engine::Color colour, bool bold) {
+    SurfacePtr s = fonts_->RenderLine(text, pixels, colour, bold);
+    if (!s) return;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s.get());
+    if (!t) return;
+    const SDL_Rect to{x, y, s->w, s->h};
+    SDL_RenderCopy(renderer_, t, nullptr, &to);
+    SDL_DestroyTexture(t);
+  };
+  const bool japanese = options_.language == Language::Japanese;
+  const engine::Color gold{0.95f, 0.78f, 0.35f, 1}, white{1, 1, 1, 1};
+  line(japanese ? "キー操作" : "Keys", box.x + pixels, box.y + lineHeight / 3, gold, true);
+  int y = box.y + lineHeight * 3 / 2;
+  for (const KeyBinding& b : bindings) {
+    line(b.keyText, box.x + pixels, y, gold, true);
+    line(japanese ? b.whatJapanese : b.what, box.x + pixels * 8, y, white, false);
+    y += lineHeight;
+  }
+}
+
+void GameApp::UpdateTitle() {
+  if (!window_ || !options_.liveTitle) return;
+  std::string title = options_.liveTitle(*world_);
+  if (title.empty()) title = options_.title;
+  if (title == shownTitle_) return;
+  shownTitle_ = title;
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void GameApp::Frame(double dt) {
   const double cpu0 = ThreadCpuMs();
   world_->Step(dt);
   audio_->Pump(*world_);
+  UpdateTitle();
   Draw();
   MeasureFrame(ThreadCpuMs() - cpu0);
 }
@@ -192,6 +263,7 @@ bool GameApp::SaveScreenshot(const std::string& path, std::string& error) {
     return false;
   }
   sceneRenderer_->Render(*world_, viewport_);
+  DrawHelp();
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
     error = std::string("could not read the screen: ") + SDL_GetError();
     return false;
@@ -270,6 +342,47 @@ bool GameApp::DragTo(const std::string& control, float fraction, std::string& er
   return true;
 }
 
+bool GameApp::PressKey(SDL_Keycode key, Uint16 modifiers, std::string& error) {
+  const std::optional<KeyAction> action = ActionForKey(key, modifiers);
+  if (!action) {
+    error = std::string("the key ") + SDL_GetKeyName(key) + " does nothing in the game";
+    return false;
+  }
+  return DoKeyAction(*action, error);
+}
+
+bool GameApp::DoKeyAction(KeyAction action, std::string& error) {
+  const KeyBinding& binding = BindingOf(action);
+  switch (action) {
+    case KeyAction::Help: helpShown_ = !helpShown_; return true;
+    case KeyAction::Quit: quit_ = true; return true;
+    case KeyAction::FullScreen: {
+      if (!window_) {
+        error = "there is no window to show full screen";
+        return false;
+      }
+      const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      return true;
+    }
+    case KeyAction::Close:
+      if (helpShown_) {  // the help is the topmost thing shown
+        helpShown_ = false;
+        return true;
+      }
+      break;
+    default: break;
+  }
+  std::string first;
+  for (const char* control : binding.controls) {
+    std::string why;
+    if (CanTap(control, why)) return Tap(control, error);
+    if (first.empty()) first = why;
+  }
+  error = std::string("nothing to ") + binding.what + " now (" + first + ")";
+  return false;
+}
+
 void GameApp::ScriptFrame() {
   Frame(kScriptFrame);
   if (!window_) return;
@@ -316,6 +429,11 @@ int GameApp::RunScript(const Script& script) {
       case ScriptCommand::Message:
         world_->inbox().Post({options_.hostObject, c.name, c.argument});
         break;
+      case ScriptCommand::Key: {
+        const auto key = KeyNamed(c.name);
+        if (!key || !PressKey(key->first, key->second, error)) report(c, "key " + c.name + ": " + (key ? error : "no such key"));
+        break;
+      }
       case ScriptCommand::Quit: quit_ = true; break;
     }
   }
@@ -334,9 +452,14 @@ void GameApp::HandleEvent(const SDL_Event& e) {
         pointer_.Leave();
       }
       break;
-    case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+    case SDL_KEYDOWN: {
+      // Held keys repeat only for the raise amount, so a held F folds once.
+      const auto action = ActionForKey(e.key.keysym.sym, e.key.keysym.mod);
+      if (!action || (e.key.repeat && *action != KeyAction::RaiseUp && *action != KeyAction::RaiseDown)) break;
+      std::string error;
+      if (!DoKeyAction(*action, error)) engine::Log::Write("Key " + std::string(SDL_GetKeyName(e.key.keysym.sym)) + ": " + error);
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;

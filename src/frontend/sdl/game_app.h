@@ -10,6 +10,7 @@
 
 #include "engine/world.h"
 #include "frontend/sdl/fonts.h"
+#include "frontend/sdl/keyboard.h"
 #include "frontend/sdl/pictures.h"
 #include "frontend/sdl/pointer_input.h"
 #include "frontend/sdl/scene_renderer.h"
@@ -26,6 +27,8 @@ struct AppOptions {
   bool offscreen = false;
   Language language = Language::English;
   std::string title = "Texas Hold'em";
+  // Asked every frame for the window's title (where the player sits); empty keeps `title`.
+  std::function<std::string(engine::World&)> liveTitle;
   // Where the settings file lives; empty: SDL's preference folder for this game.
   std::string dataDir;
   // In-memory settings only (tests).
@@ -67,6 +70,11 @@ class GameApp {
   bool DragTo(const std::string& control, float fraction, std::string& error);
   // Whether a tap on the control would reach it now; says why not.
   bool CanTap(const std::string& control, std::string& why);
+  // A key press as the window takes it: taps the control it stands for (the first of its
+  // controls a tap can reach), or does the window's own action; says why when it cannot.
+  bool PressKey(SDL_Keycode key, Uint16 modifiers, std::string& error);
+  bool DoKeyAction(KeyAction action, std::string& error);
+  bool helpShown() const { return helpShown_; }
 
   engine::World& world() { return *world_; }
   Viewport& viewport() { return viewport_; }
@@ -81,6 +89,8 @@ class GameApp {
   engine::Vec2 WindowToWorld(float x, float y) const;
   engine::GameObject* FindControl(const std::string& name) const;
   void MeasureFrame(double cpuMs);
+  void DrawHelp();
+  void UpdateTitle();
   void ReportBench() const;
 
   AppOptions options_;
@@ -95,6 +105,8 @@ class GameApp {
   Viewport viewport_;
   PointerInput pointer_;
   bool quit_ = false;
+  bool helpShown_ = false;
+  std::string shownTitle_;
   bool sdlVideo_ = false;
   std::vector<double> frameMs_;
   std::optional<double> firstFrameMs_;

@@ -1,5 +1,7 @@
 #include "frontend/sdl/script.h"
 
+#include "frontend/sdl/keyboard.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -92,10 +94,18 @@ Script ParseScript(std::istream& in) {
       c.kind = ScriptCommand::Message;
       c.name = rest.substr(0, sp);
       c.argument = sp == std::string::npos ? "" : Trim(rest.substr(sp + 1));
+    } else if (verb == "key") {
+      const auto key = KeyNamed(rest);
+      if (!key || !ActionForKey(key->first, key->second)) {
+        fail("key needs a key the game uses (F1 lists them)");
+        continue;
+      }
+      c.kind = ScriptCommand::Key;
+      c.name = rest;
     } else if (verb == "quit") {
       c.kind = ScriptCommand::Quit;
     } else {
-      fail("unknown command \"" + verb + "\" (press, drag, wait, waitfor, shot, message, quit)");
+      fail("unknown command \"" + verb + "\" (press, drag, wait, waitfor, shot, message, key, quit)");
       continue;
     }
     script.commands.push_back(std::move(c));

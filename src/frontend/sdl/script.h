@@ -12,12 +12,13 @@ namespace frontend {
 //   waitfor <control> [max]    run until the control takes a tap (at most max seconds, 10 by default)
 //   shot <file.png>            save what the screen shows
 //   message <method> [text]    the host sends a message to the game
+//   key <name>                 press a key as the window takes it (F, Space, Up, Return, Escape, Ctrl+Q...)
 //   quit                       stop
 // Blank lines and lines starting with # are skipped.
 struct ScriptCommand {
-  enum Kind { Press, Drag, Wait, WaitFor, Shot, Message, Quit } kind = Quit;
+  enum Kind { Press, Drag, Wait, WaitFor, Shot, Message, Key, Quit } kind = Quit;
   int line = 0;
-  std::string name;      // control, file or method
+  std::string name;      // control, file, method or key
   std::string argument;  // message text
   double value = 0;      // seconds, or the drag fraction
 };
