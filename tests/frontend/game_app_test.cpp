@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <sstream>
 
@@ -18,6 +20,16 @@ using frontend_test::Recorder;
 frontend::Script Parse(const std::string& text) {
   std::istringstream in(text);
   return frontend::ParseScript(in);
+}
+
+// Found by fuzzing: a limit that is not a finite number used to become the NaN itself, which
+// every range check let through.
+TEST(ScriptTest, ANonFiniteWaitLimitIsNeverRead) {
+  for (const char* line : {"waitfor callOrCheckButton nan", "waitfor callOrCheckButton inf", "waitfor callOrCheckButton 1e999"}) {
+    SCOPED_TRACE(line);
+    const auto script = Parse(std::string(line) + "\n");
+    for (const auto& c : script.commands) EXPECT_TRUE(std::isfinite(c.value));
+  }
 }
 
 TEST(ScriptTest, ReadsEveryCommandAndNamesTheLinesItCannotRead) {

@@ -16,11 +16,15 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
+// Leaves `out` alone unless the whole text is a finite number: a caller's default must not
+// turn into a NaN that every range check lets through.
 bool ParseNumber(const std::string& s, double& out) {
   if (s.empty()) return false;
   char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return end && *end == '\0' && std::isfinite(out);
+  const double value = std::strtod(s.c_str(), &end);
+  if (!end || *end != '\0' || !std::isfinite(value)) return false;
+  out = value;
+  return true;
 }
 
 }  // namespace
