@@ -31,10 +31,6 @@ void ChipLedger::Detach() {
   if (chips_.valid && !chips_.tableOpen) carried_ = chips_;
 }
 
-bool ChipLedger::BankRebuyDue() const {
-  return chips_.valid && chips_.tableOpen && TableRules::NeedsRebuy(chips_.bankStack, BuyIn());
-}
-
 // Most checks find no chip moved at all; compared field by field, straight from the game.
 bool ChipLedger::Unchanged() const {
   const auto& game = *refs_.game;

@@ -20,8 +20,6 @@ class ChipLedger {
 
   // Chips the rules create between two checks (a bank buy-in, a mission reward).
   void Add(long long chips) { pendingDelta_ += chips; }
-  // The bank buys in again at this deal.
-  bool BankRebuyDue() const;
   // Whether the table was open at the last check.
   bool TableWasOpen() const { return chips_.tableOpen; }
   void HandSettled(CorvalenGame::TexasHoldEm::GameState verdict) { lastVerdict_ = verdict; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "economy/chip_manager.h"
 #include "economy/life_manager.h"
@@ -26,14 +27,13 @@
 namespace sim {
 
 using CorvalenGame::TexasHoldEm::GameState;
+using CorvalenGame::TexasHoldEm::TableEvents;
 using CorvalenGame::TexasHoldEm::PopupManager;
 using CorvalenGame::TexasHoldEm::TableManager;
 
 namespace {
 
 constexpr int kRaisesBeforeAllIn = 3;  // the player's fourth raise in a street goes all in
-
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // Recovery adds 500 while the wallet is below 1000; this is the most it can come to.
 bool RecoveryCanReach(int wallet, int buyIn) {
@@ -65,6 +65,7 @@ struct Simulator::Impl {
 
   // The player at the table and in the lobby.
   bool leaving = false;  // the leave button was pressed; the table is about to close
+  bool bankBoughtIn = false;  // at the deal under way
   int handsAtTable = 0;
   int levelPresses = 0;
   bool waitingForWallet = false;
@@ -112,7 +113,8 @@ struct Simulator::Impl {
 
   void Launch(engine::DateTime start) {
     world = &launcher.Launch(start, owner.onLaunch);
-    if (!refs.Resolve(*world)) run.Stop("the scene lacks the table controller or its controls");
+    if (refs.Resolve(*world)) Listen(refs.game->events);
+    else run.Stop("the scene lacks the table controller or its controls");
     sim::ScriptedPlayer::Options so;
     so.playFromLobby = false;
     so.freeMode = opt.freeMode;
@@ -121,7 +123,7 @@ struct Simulator::Impl {
 
     launchTime = Now();
     lastProgress = Now();
-    leaving = false;
+    leaving = bankBoughtIn = false;
     handsAtTable = 0;
     recorder.Attach(*world, refs);
     census.Restart(Now());
@@ -154,36 +156,41 @@ struct Simulator::Impl {
   bool Tap(const Control& c) { return refs.Tap(*world, c); }
   bool Reachable(const Control& c) const { return refs.Reachable(c); }
 
-  // --- the log: the game's own lines mark the moments the simulator counts ---------------
-
+  // The emulated host's calls and the game's fault lines, which only the log carries.
   void OnLog(std::string_view line) {
-    if (!world || !refs.game) return;
-    if (line == "DealInitialCard") return HandDealt();
-    if (StartsWith(line, "FirebaseEvent: ")) {
-      const std::string_view event = line.substr(15);
-      if (StartsWith(event, "game_result_")) return ResultSettled();
-      if (StartsWith(event, "new_table_buy_in_")) {
-        ++Report().tablesOpened;
-        return;
-      }
-    }
-    if (line == "Fold") recorder.BankActed(HandAction::Kind::Fold);
-    else if (line == "Check") recorder.BankActed(HandAction::Kind::Check);
-    else if (line == "Call") recorder.BankActed(HandAction::Kind::Call);
-    else if (line == "Raise") recorder.BankActed(HandAction::Kind::Raise);
-    else run.CountLogLine(line);
+    if (world && refs.game) run.CountLogLine(line);
+  }
+
+  // --- what the table tells ----------------------------------------------------------
+
+  void Listen(TableEvents& events) {
+    events.tableOpened.Add([this](int) { ++Report().tablesOpened; });
+    events.bankBoughtIn.Add([this](int amount) { BankBoughtIn(amount); });
+    events.handDealt.Add([this] { HandDealt(); });
+    events.bankActed.Add([this](Enums::Action action) { BankActed(action); });
+    events.resultSettled.Add([this](GameState) { ResultSettled(); });
+  }
+
+  // Chips the rules create; the hand about to be dealt records it.
+  void BankBoughtIn(int amount) {
+    bankBoughtIn = true;
+    ledger.Add(amount);
+    ++Report().bankBuyIns;
   }
 
   void HandDealt() {
-    // The bank buys in again at a deal when its stack is down to 40 % of a buy-in: chips
-    // the rules create. A table opened just now starts from full stacks.
-    const bool bankBoughtIn = ledger.BankRebuyDue();
-    recorder.HandDealt(bankBoughtIn);
+    recorder.HandDealt(std::exchange(bankBoughtIn, false));
     if (!refs.game->IsTableOpen() || !ledger.TableWasOpen()) handsAtTable = 0;
     lastProgress = Now();
-    if (bankBoughtIn) {
-      ledger.Add(TableManager::Instance ? TableManager::Instance->BuyInAmount : 0);
-      ++Report().bankBuyIns;
+  }
+
+  void BankActed(Enums::Action action) {
+    switch (action) {
+      case Enums::Action::Fold: return recorder.BankActed(HandAction::Kind::Fold);
+      case Enums::Action::Check: return recorder.BankActed(HandAction::Kind::Check);
+      case Enums::Action::Call: return recorder.BankActed(HandAction::Kind::Call);
+      case Enums::Action::Raise: return recorder.BankActed(HandAction::Kind::Raise);
+      case Enums::Action::BuyIn: return;
     }
   }
 
