@@ -77,138 +77,167 @@ bool BankWon(GameState s) { return s == GameState::BankWin || s == GameState::Pl
 
 }  // namespace
 
-std::string HandHistoryWriter::Format(const HandRecord& h) {
-  std::ostringstream o;
-  const std::string names[2] = {h.playerName, h.bankName};
-  auto name = [&](Seat s) -> const std::string& { return names[static_cast<int>(s)]; };
+namespace {
 
-  o << "PokerStars Hand #" << h.number << ":  Hold'em No Limit (" << Chips(h.smallBlind) << '/' << Chips(h.bigBlind)
-    << ") - " << DateText(h.date) << '\n';
-  o << "Table 'Level " << (h.level + 1) << (h.freeMode ? " Free Mode" : "") << "' 2-max (Play Money) Seat #1 is the button\n";
-  o << "Seat 1: " << h.playerName << " (" << Chips(h.playerStack) << " in chips)\n";
-  o << "Seat 2: " << h.bankName << " (" << Chips(h.bankStack) << " in chips)\n";
+// One hand's text, section by section, in the order the tools read it.
+class HandFormatter {
+ public:
+  explicit HandFormatter(const HandRecord& h)
+      : h_(h), playerWon_(PlayerWon(h.result)), bankWon_(BankWon(h.result)) {}
 
-  // Street totals decide between bets and raises and give the "to" of a raise.
-  std::array<long long, 2> put{0, 0};
-  Street street = Street::Preflop;
-  bool holeCardsShown = false;
-  auto showHoleCards = [&] {
-    if (holeCardsShown) return;
-    holeCardsShown = true;
-    o << "*** HOLE CARDS ***\n";
-    if (!h.playerCards.empty()) o << "Dealt to " << h.playerName << " [" << CardsText(h.playerCards) << "]\n";
-  };
-  auto openStreet = [&](Street s) {
-    showHoleCards();
-    while (street < s) {
-      street = static_cast<Street>(static_cast<int>(street) + 1);
-      put = {0, 0};
-      const std::size_t shown = street == Street::Flop ? 3 : street == Street::Turn ? 4 : 5;
-      if (h.board.size() < shown) continue;  // a street that was never dealt has no header
-      if (street == Street::Flop) {
-        o << "*** FLOP *** [" << CardsText(Prefix(h.board, 3)) << "]\n";
+  std::string Text() {
+    Header();
+    Actions();
+    // Streets dealt without betting (after an all-in) still show their cards.
+    OpenStreet(DealtStreet());
+    Pot();
+    Summary();
+    return o_.str();
+  }
+
+ private:
+  using W = HandHistoryWriter;
+
+  const std::string& Name(Seat s) const { return s == Seat::Player ? h_.playerName : h_.bankName; }
+
+  Street DealtStreet() const {
+    return h_.board.size() >= 5   ? Street::River
+           : h_.board.size() >= 4 ? Street::Turn
+           : h_.board.size() >= 3 ? Street::Flop
+                                  : Street::Preflop;
+  }
+
+  void Header() {
+    o_ << "PokerStars Hand #" << h_.number << ":  Hold'em No Limit (" << Chips(h_.smallBlind) << '/'
+       << Chips(h_.bigBlind) << ") - " << DateText(h_.date) << '\n';
+    o_ << "Table 'Level " << (h_.level + 1) << (h_.freeMode ? " Free Mode" : "")
+       << "' 2-max (Play Money) Seat #1 is the button\n";
+    o_ << "Seat 1: " << h_.playerName << " (" << Chips(h_.playerStack) << " in chips)\n";
+    o_ << "Seat 2: " << h_.bankName << " (" << Chips(h_.bankStack) << " in chips)\n";
+  }
+
+  void ShowHoleCards() {
+    if (holeCardsShown_) return;
+    holeCardsShown_ = true;
+    o_ << "*** HOLE CARDS ***\n";
+    if (!h_.playerCards.empty()) o_ << "Dealt to " << h_.playerName << " [" << W::CardsText(h_.playerCards) << "]\n";
+  }
+
+  void OpenStreet(Street s) {
+    ShowHoleCards();
+    while (street_ < s) {
+      street_ = static_cast<Street>(static_cast<int>(street_) + 1);
+      put_ = {0, 0};
+      const std::size_t shown = street_ == Street::Flop ? 3 : street_ == Street::Turn ? 4 : 5;
+      if (h_.board.size() < shown) continue;  // a street that was never dealt has no header
+      if (street_ == Street::Flop) {
+        o_ << "*** FLOP *** [" << W::CardsText(Prefix(h_.board, 3)) << "]\n";
       } else {
-        o << "*** " << (street == Street::Turn ? "TURN" : "RIVER") << " *** [" << CardsText(Prefix(h.board, shown - 1))
-          << "] [" << CardText(h.board[shown - 1]) << "]\n";
+        o_ << "*** " << (street_ == Street::Turn ? "TURN" : "RIVER") << " *** ["
+           << W::CardsText(Prefix(h_.board, shown - 1)) << "] [" << W::CardText(h_.board[shown - 1]) << "]\n";
       }
     }
-  };
-
-  Street lastActionStreet = Street::Preflop;
-  for (const HandAction& a : h.actions) {
-    const int me = static_cast<int>(a.seat);
-    const int other = 1 - me;
-    if (a.kind != HandAction::Kind::SmallBlind && a.kind != HandAction::Kind::BigBlind) openStreet(a.street);
-    lastActionStreet = a.street;
-    const std::string allIn = a.allIn ? " and is all-in" : "";
-    o << name(a.seat) << ": ";
-    switch (a.kind) {
-      case HandAction::Kind::SmallBlind:
-        o << "posts small blind " << Chips(a.amount) << allIn << '\n';
-        break;
-      case HandAction::Kind::BigBlind:
-        o << "posts big blind " << Chips(a.amount) << allIn << '\n';
-        break;
-      case HandAction::Kind::Fold:
-        o << "folds\n";
-        break;
-      case HandAction::Kind::Check:
-        o << "checks\n";
-        break;
-      case HandAction::Kind::Call:
-        o << "calls " << Chips(a.amount) << allIn << '\n';
-        break;
-      case HandAction::Kind::Raise:
-        if (put[static_cast<std::size_t>(other)] == 0) {
-          o << "bets " << Chips(a.amount) << allIn << '\n';
-        } else {
-          const long long to = put[static_cast<std::size_t>(me)] + a.amount;
-          o << "raises " << Chips(to - put[static_cast<std::size_t>(other)]) << " to " << Chips(to) << allIn << '\n';
-        }
-        break;
-    }
-    put[static_cast<std::size_t>(me)] += a.amount;
   }
-  // Streets dealt without betting (after an all-in) still show their cards.
-  const Street dealt = h.board.size() >= 5   ? Street::River
-                       : h.board.size() >= 4 ? Street::Turn
-                       : h.board.size() >= 3 ? Street::Flop
-                                             : Street::Preflop;
-  openStreet(dealt);
+
+  // Street totals decide between bets and raises and give the "to" of a raise.
+  void Actions() {
+    for (const HandAction& a : h_.actions) {
+      if (a.kind != HandAction::Kind::SmallBlind && a.kind != HandAction::Kind::BigBlind) OpenStreet(a.street);
+      lastActionStreet_ = a.street;
+      o_ << Name(a.seat) << ": " << ActionText(a) << '\n';
+      put_[static_cast<std::size_t>(a.seat)] += a.amount;
+    }
+  }
+
+  std::string ActionText(const HandAction& a) const {
+    const std::string allIn = a.allIn ? " and is all-in" : "";
+    switch (a.kind) {
+      case HandAction::Kind::SmallBlind: return "posts small blind " + Chips(a.amount) + allIn;
+      case HandAction::Kind::BigBlind: return "posts big blind " + Chips(a.amount) + allIn;
+      case HandAction::Kind::Fold: return "folds";
+      case HandAction::Kind::Check: return "checks";
+      case HandAction::Kind::Call: return "calls " + Chips(a.amount) + allIn;
+      case HandAction::Kind::Raise: {
+        const long long mine = put_[static_cast<std::size_t>(a.seat)];
+        const long long theirs = put_[1 - static_cast<std::size_t>(a.seat)];
+        if (theirs == 0) return "bets " + Chips(a.amount) + allIn;
+        const long long to = mine + a.amount;
+        return "raises " + Chips(to - theirs) + " to " + Chips(to) + allIn;
+      }
+    }
+    return {};
+  }
 
   // The pot as paid: the winner takes both totals, a tie returns each side's own. A bet
   // the loser never matched goes back to the winner first, as the tools expect.
-  const long long pot = static_cast<long long>(h.playerBet) + h.bankBet;
-  const bool playerWon = PlayerWon(h.result);
-  const bool bankWon = BankWon(h.result);
-  long long uncalled = 0;
-  if (playerWon && h.playerBet > h.bankBet) uncalled = h.playerBet - h.bankBet;
-  if (bankWon && h.bankBet > h.playerBet) uncalled = h.bankBet - h.playerBet;
-  const std::string& winner = playerWon ? h.playerName : h.bankName;
-  if (uncalled > 0) o << "Uncalled bet (" << Chips(uncalled) << ") returned to " << winner << '\n';
-  const long long collected = pot - uncalled;
+  void Pot() {
+    const long long pot = static_cast<long long>(h_.playerBet) + h_.bankBet;
+    long long uncalled = 0;
+    if (playerWon_ && h_.playerBet > h_.bankBet) uncalled = h_.playerBet - h_.bankBet;
+    if (bankWon_ && h_.bankBet > h_.playerBet) uncalled = h_.bankBet - h_.playerBet;
+    const std::string& winner = playerWon_ ? h_.playerName : h_.bankName;
+    if (uncalled > 0) o_ << "Uncalled bet (" << Chips(uncalled) << ") returned to " << winner << '\n';
+    collected_ = pot - uncalled;
 
-  if (h.showdown) {
-    o << "*** SHOW DOWN ***\n";
-    o << h.bankName << ": shows [" << CardsText(h.bankCards) << "] (" << HandTypeText(h.bankHand) << ")\n";
-    o << h.playerName << ": shows [" << CardsText(h.playerCards) << "] (" << HandTypeText(h.playerHand) << ")\n";
-  }
-  if (h.result == GameState::Tie) {
-    o << h.playerName << " collected " << Chips(h.playerBet) << " from pot\n";
-    o << h.bankName << " collected " << Chips(h.bankBet) << " from pot\n";
-  } else if (playerWon || bankWon) {
-    o << winner << " collected " << Chips(collected) << " from pot\n";
-  }
-
-  o << "*** SUMMARY ***\n";
-  o << "Total pot " << Chips(collected) << " | Rake 0\n";
-  if (!h.board.empty()) o << "Board [" << CardsText(h.board) << "]\n";
-  auto seatLine = [&](Seat seat) {
-    const bool isPlayer = seat == Seat::Player;
-    o << "Seat " << (isPlayer ? 1 : 2) << ": " << name(seat) << (isPlayer ? " (button) (small blind)" : " (big blind)");
-    const bool folded = isPlayer ? h.result == GameState::PlayerFold : h.result == GameState::BankFold;
-    const bool won = isPlayer ? playerWon : bankWon;
-    if (folded) {
-      if (lastActionStreet == Street::Preflop) o << " folded before Flop\n";
-      else o << " folded on the " << kStreetNames[static_cast<std::size_t>(lastActionStreet)] << '\n';
-    } else if (h.showdown) {
-      const auto& cards = isPlayer ? h.playerCards : h.bankCards;
-      const HandType type = isPlayer ? h.playerHand : h.bankHand;
-      o << " showed [" << CardsText(cards) << "] and ";
-      if (h.result == GameState::Tie) o << "won (" << Chips(isPlayer ? h.playerBet : h.bankBet) << ") with ";
-      else if (won) o << "won (" << Chips(collected) << ") with ";
-      else o << "lost with ";
-      o << HandTypeText(type) << '\n';
-    } else if (won) {
-      o << " collected (" << Chips(collected) << ")\n";
-    } else {
-      o << '\n';
+    if (h_.showdown) {
+      o_ << "*** SHOW DOWN ***\n";
+      o_ << h_.bankName << ": shows [" << W::CardsText(h_.bankCards) << "] (" << W::HandTypeText(h_.bankHand) << ")\n";
+      o_ << h_.playerName << ": shows [" << W::CardsText(h_.playerCards) << "] (" << W::HandTypeText(h_.playerHand)
+         << ")\n";
     }
-  };
-  seatLine(Seat::Player);
-  seatLine(Seat::Bank);
-  return o.str();
-}
+    if (h_.result == GameState::Tie) {
+      o_ << h_.playerName << " collected " << Chips(h_.playerBet) << " from pot\n";
+      o_ << h_.bankName << " collected " << Chips(h_.bankBet) << " from pot\n";
+    } else if (playerWon_ || bankWon_) {
+      o_ << winner << " collected " << Chips(collected_) << " from pot\n";
+    }
+  }
+
+  void Summary() {
+    o_ << "*** SUMMARY ***\n";
+    o_ << "Total pot " << Chips(collected_) << " | Rake 0\n";
+    if (!h_.board.empty()) o_ << "Board [" << W::CardsText(h_.board) << "]\n";
+    SeatLine(Seat::Player);
+    SeatLine(Seat::Bank);
+  }
+
+  void SeatLine(Seat seat) {
+    const bool isPlayer = seat == Seat::Player;
+    o_ << "Seat " << (isPlayer ? 1 : 2) << ": " << Name(seat) << (isPlayer ? " (button) (small blind)" : " (big blind)");
+    const bool folded = isPlayer ? h_.result == GameState::PlayerFold : h_.result == GameState::BankFold;
+    const bool won = isPlayer ? playerWon_ : bankWon_;
+    if (folded) {
+      if (lastActionStreet_ == Street::Preflop) o_ << " folded before Flop\n";
+      else o_ << " folded on the " << kStreetNames[static_cast<std::size_t>(lastActionStreet_)] << '\n';
+    } else if (h_.showdown) {
+      const auto& cards = isPlayer ? h_.playerCards : h_.bankCards;
+      const HandType type = isPlayer ? h_.playerHand : h_.bankHand;
+      o_ << " showed [" << W::CardsText(cards) << "] and ";
+      if (h_.result == GameState::Tie) o_ << "won (" << Chips(isPlayer ? h_.playerBet : h_.bankBet) << ") with ";
+      else if (won) o_ << "won (" << Chips(collected_) << ") with ";
+      else o_ << "lost with ";
+      o_ << W::HandTypeText(type) << '\n';
+    } else if (won) {
+      o_ << " collected (" << Chips(collected_) << ")\n";
+    } else {
+      o_ << '\n';
+    }
+  }
+
+  const HandRecord& h_;
+  const bool playerWon_;
+  const bool bankWon_;
+  std::ostringstream o_;
+  std::array<long long, 2> put_{0, 0};
+  Street street_ = Street::Preflop;
+  Street lastActionStreet_ = Street::Preflop;
+  bool holeCardsShown_ = false;
+  long long collected_ = 0;
+};
+
+}  // namespace
+
+std::string HandHistoryWriter::Format(const HandRecord& h) { return HandFormatter(h).Text(); }
 
 void HandHistoryWriter::Write(const HandRecord& hand) {
   out_ << Format(hand) << "\n\n";

@@ -67,4 +67,34 @@ std::string SimReport::ToText() const {
   return s;
 }
 
+void RunReport::Violation(std::string what) {
+  ++report.invariantViolations;
+  const bool inHand = handInProgress && handInProgress();
+  if (report.violations.size() < kViolationsKept)
+    report.violations.push_back("hand " + std::to_string(report.handsPlayed + (inHand ? 1 : 0)) + ": " + what);
+}
+
+void RunReport::Stop(std::string why) {
+  if (stopped_) return;
+  stopped_ = true;
+  report.stoppedEarly = std::move(why);
+}
+
+void RunReport::CountLogLine(std::string_view line) {
+  auto startsWith = [](std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; };
+  constexpr std::string_view kHostEvent = "FirebaseEvent: ";
+  if (startsWith(line, kHostEvent)) {
+    const std::string_view event = line.substr(kHostEvent.size());
+    if (event == "velto_interstitial_call") ++report.interstitialRequests;
+    else if (event == "velto_ignore_interstitial_while_CD") ++report.interstitialsSkippedByCooldown;
+    else if (event == "velto_ignore_interstitial_after_RV") ++report.interstitialsSkippedAfterVideo;
+    return;
+  }
+  for (std::string_view fault : {"Routine ended by exception", "Settings flush failed", "SpawnOneCard: the deck is empty"})
+    if (startsWith(line, fault)) return Violation("the game wrote \"" + std::string(line) + "\"");
+  if (line == "showAdIfNecessary") ++report.interstitialsShown;
+  else if (line == "Add game play Hp") ++report.ticketsSpent;
+  else if (line == "ShowRewardedVideo: 40") ++report.refillVideosWatched;
+}
+
 }  // namespace sim

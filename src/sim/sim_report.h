@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sim {
@@ -64,6 +66,28 @@ struct SimReport {
 
   // The report for people, several aligned lines.
   std::string ToText() const;
+};
+
+// The report as a run fills it in: the jobs of the simulator count into `report`, and
+// faults and the reason to stop go through here.
+class RunReport {
+ public:
+  static constexpr std::size_t kViolationsKept = 20;
+
+  SimReport report;
+  // Whether a hand is dealt and has no result yet: a violation then names that hand.
+  std::function<bool()> handInProgress;
+
+  void Violation(std::string what);
+  void Stop(std::string why);
+  bool Stopped() const { return stopped_; }
+
+  // The emulated host's calls (interstitials, tickets, videos) and the game's own words
+  // for what must never happen, as the log writes them.
+  void CountLogLine(std::string_view line);
+
+ private:
+  bool stopped_ = false;
 };
 
 }  // namespace sim

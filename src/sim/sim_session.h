@@ -8,6 +8,7 @@
 
 #include "engine/clock.h"
 #include "sim/sim_hand_history.h"
+#include "sim/sim_lobby_census.h"
 #include "sim/sim_report.h"
 #include "sim/sim_strategies.h"
 
@@ -38,14 +39,6 @@ struct SimOptions {
   int leaveAfterHands = 0;
   double maxHandSeconds = 300;  // a longer hand is a fault
   double stuckSeconds = 1800;   // no progress for this long (recovery waits aside) ends the run
-};
-
-// Objects and routines in the settled lobby. Routines leave out the long timers that may
-// run there legitimately (ticket refill, the host's refill, the ad cooldown).
-struct Census {
-  std::size_t objects = 0;
-  std::size_t routines = 0;
-  friend bool operator==(const Census&, const Census&) = default;
 };
 
 // Plays the real game scene headless on a virtual clock: a scripted player presses the

@@ -101,6 +101,7 @@ void GamePlayManager::OpenTable(bool freeMode) {
   if (ChipManager::Instance) ChipManager::Instance->CostJoinChip();
   tableOpen_ = true;
   SendEvent("new_table_buy_in_" + std::to_string(BuyIn()));
+  events.tableOpened(BuyIn());
   if (player) player->InitChip();
   if (bank) bank->InitChip();
   NewDeal();
@@ -124,6 +125,7 @@ void GamePlayManager::NewDeal() {
   HideWaitingMessage();
   if (bank && TableRules::NeedsRebuy(bank->carriedChipAmount, BuyIn())) {
     bank->EarnChips(BuyIn());
+    events.bankBoughtIn(BuyIn());
     ShowBankAction(Enums::Action::BuyIn, 0);
   }
   InitDeal();
@@ -141,6 +143,7 @@ void GamePlayManager::InitDeal() {
 
 engine::Routine GamePlayManager::PreFlop() {
   engine::Log::Write("DealInitialCard");
+  events.handDealt();
   state = State::Preflop;
   DealOneCardToPlayer(true);
   co_await engine::Seconds(kHoleCardGap);

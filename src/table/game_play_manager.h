@@ -9,6 +9,7 @@
 #include "game/enums.h"
 #include "rules/game_model.h"
 #include "rules/hand.h"
+#include "table/table_events.h"
 
 class FadeInOutEffect;
 
@@ -101,6 +102,7 @@ class GamePlayManager : public engine::Component {
   bool isBankRaise = false;
   bool isBankCardRevealed = false;
   GameModel gameModel;
+  TableEvents events;
 
   void Start() override;
 

@@ -297,6 +297,7 @@ void GamePlayManager::WaitForBankAction() {
 engine::Routine GamePlayManager::BankAction(Enums::Action action, int amount) {
   co_await engine::Seconds(world().random().Range(kBankThinkMin, kBankThinkMax));
   engine::Log::Write(ActionName(action));
+  events.bankActed(action);
   switch (action) {
     case Enums::Action::Fold:
       DisableBotButton();

@@ -93,6 +93,7 @@ void GameResultPanel::ShowGameResult(GameState state, int winAmount, bool isOppo
     ShowResultNoReward(state == GameState::PlayerFold && isOpponentRaise);
   }
   SendEvent("game_result_" + Lower(GameStateName(state)));
+  if (gamePlayManager) gamePlayManager->events.resultSettled(state);
 }
 
 bool GameResultPanel::IsWin(GameState gameResult) const {

@@ -1,0 +1,184 @@
+#include "sim/sim_hand_recorder.h"
+
+#include <string>
+
+#include "engine/world.h"
+#include "table/bank.h"
+#include "table/game_play_manager.h"
+#include "table/game_result_panel.h"
+#include "table/player.h"
+#include "table/profile.h"
+#include "table/table_manager.h"
+
+namespace sim {
+
+using CorvalenGame::TexasHoldEm::CardFace;
+using CorvalenGame::TexasHoldEm::GamePlayManager;
+using CorvalenGame::TexasHoldEm::GameState;
+using CorvalenGame::TexasHoldEm::TableManager;
+
+namespace {
+
+std::vector<CardFace> Faces(const std::vector<engine::Handle<CorvalenGame::TexasHoldEm::Card>>& cards) {
+  std::vector<CardFace> out;
+  for (const auto& c : cards)
+    if (c) out.push_back(CardFace{c->points, c->type});
+  return out;
+}
+
+bool PlayerTakesPot(GameState s) { return s == GameState::PlayerWin || s == GameState::BankFold; }
+
+}  // namespace
+
+void HandRecorder::Attach(engine::World& world, const SceneRefs& refs) {
+  world_ = &world;
+  refs_ = refs;
+  open_ = resultSeen_ = false;
+  pendingBank_ = {};
+}
+
+double HandRecorder::Now() const { return world_->clock().Time(); }
+
+Street HandRecorder::StreetNow() const {
+  switch (refs_.game->state) {
+    case GamePlayManager::State::Flop: return Street::Flop;
+    case GamePlayManager::State::Turn: return Street::Turn;
+    case GamePlayManager::State::River: return Street::River;
+    default: return Street::Preflop;
+  }
+}
+
+void HandRecorder::HandDealt(bool bankBoughtIn) {
+  if (InProgress()) run_.Violation("the hand ended without a result");
+  open_ = true;
+  resultSeen_ = false;
+  blindsSeen_ = false;
+  tooLongReported_ = false;
+  lastPlayerActionRaise_ = false;
+  pendingBank_ = {};
+  handStart_ = Now();
+
+  auto* tables = TableManager::Instance;
+  record_ = HandRecord{};
+  record_.number = run_.report.handsPlayed + 1;
+  record_.date = world_->clock().Now();
+  record_.level = tables ? tables->cursor : 0;
+  record_.freeMode = refs_.game->IsFreeMode;
+  record_.bigBlind = tables ? tables->BigBlindAmount : 0;
+  record_.smallBlind = record_.bigBlind / 2;
+  record_.playerStack = refs_.player->carriedChipAmount;
+  record_.bankStack = refs_.bank->carriedChipAmount;
+  record_.bankBoughtIn = bankBoughtIn;
+}
+
+void HandRecorder::BankActed(HandAction::Kind kind) {
+  if (!InProgress()) return;
+  const Street street = StreetNow();
+  if (kind == HandAction::Kind::Fold || kind == HandAction::Kind::Check) {
+    record_.actions.push_back({street, Seat::Bank, kind, 0, refs_.bank->carriedChipAmount == 0});
+    return;
+  }
+  // Its bet lands right after; the frame's end reads it.
+  pendingBank_ = {true, kind, street, refs_.game->bankBetAmount};
+}
+
+void HandRecorder::FinishBankAction() {
+  if (!pendingBank_.active) return;
+  pendingBank_.active = false;
+  record_.actions.push_back({pendingBank_.street, Seat::Bank, pendingBank_.kind,
+                             refs_.game->bankBetAmount - pendingBank_.bankBetBefore,
+                             refs_.bank->carriedChipAmount == 0});
+}
+
+void HandRecorder::PlayerActed(const HandAction& action) {
+  lastPlayerActionRaise_ = action.kind == HandAction::Kind::Raise;
+  if (lastPlayerActionRaise_) ++run_.report.playerRaises;
+  if (InProgress()) record_.actions.push_back(action);
+}
+
+int HandRecorder::PlayerRaisesThisStreet(Street street) const {
+  int n = 0;
+  for (const HandAction& a : record_.actions)
+    if (a.seat == Seat::Player && a.street == street && a.kind == HandAction::Kind::Raise) ++n;
+  return n;
+}
+
+bool HandRecorder::ResultSettled() {
+  if (!open_) {
+    run_.Violation("a result with no hand dealt");
+    return false;
+  }
+  if (resultSeen_) {
+    run_.Violation("a second result for the hand");
+    return false;
+  }
+  FinishBankAction();
+  resultSeen_ = true;
+  if (Now() - handStart_ > maxHandSeconds_ && !tooLongReported_)
+    run_.Violation("the hand took " + std::to_string(static_cast<long long>(Now() - handStart_)) + " virtual seconds");
+  FillResult();
+  CountResult();
+  return true;
+}
+
+void HandRecorder::FillResult() {
+  const GameState verdict = refs_.game->gameModel.GetGameState();
+  record_.result = verdict;
+  record_.playerBet = refs_.game->playerBetAmount;
+  record_.bankBet = refs_.game->bankBetAmount;
+  record_.showdown = verdict == GameState::PlayerWin || verdict == GameState::BankWin || verdict == GameState::Tie;
+  record_.playerHand = refs_.player->GetHandType();
+  record_.bankHand = refs_.bank->GetHandType();
+  record_.playerCards = Faces(refs_.player->cards);
+  record_.bankCards = Faces(refs_.bank->cards);
+  record_.board = Faces(refs_.board->boardCards);
+  const auto* profile = refs_.profile;
+  if (profile && profile->txName && !profile->txName->text.empty()) record_.bankName = profile->txName->text;
+}
+
+void HandRecorder::CountResult() {
+  SimReport& report = run_.report;
+  switch (record_.result) {
+    case GameState::PlayerWin: ++report.playerWins; break;
+    case GameState::BankWin: ++report.playerLosses; break;
+    case GameState::Tie: ++report.ties; break;
+    case GameState::PlayerFold: ++report.playerFolds; break;
+    case GameState::BankFold:
+      ++report.bankFolds;
+      if (lastPlayerActionRaise_) ++report.bankFoldsToRaises;
+      break;
+    case GameState::Normal: run_.Violation("a result without a verdict"); break;
+  }
+  if (record_.showdown) ++report.showdowns;
+  report.chipsWon += record_.PlayerNet();
+  if (PlayerTakesPot(record_.result)) report.gemsEarned += refs_.panel->rewardGemAmount;
+  ++report.handsPlayed;
+}
+
+bool HandRecorder::Abandon() {
+  if (!InProgress()) return false;
+  open_ = false;
+  pendingBank_ = {};
+  ++run_.report.handsAbandoned;
+  return true;
+}
+
+void HandRecorder::Observe() {
+  FinishBankAction();
+  if (!InProgress()) return;
+  const GamePlayManager& game = *refs_.game;
+  if (!blindsSeen_ && (game.playerBetAmount > 0 || game.bankBetAmount > 0)) {
+    blindsSeen_ = true;
+    record_.actions.push_back({Street::Preflop, Seat::Player, HandAction::Kind::SmallBlind, game.playerBetAmount,
+                               refs_.player->carriedChipAmount == 0});
+    record_.actions.push_back({Street::Preflop, Seat::Bank, HandAction::Kind::BigBlind, game.bankBetAmount,
+                               refs_.bank->carriedChipAmount == 0});
+  }
+  if (!tooLongReported_ && Now() - handStart_ > maxHandSeconds_) {
+    tooLongReported_ = true;
+    run_.Violation("the hand is still running after " + std::to_string(static_cast<long long>(maxHandSeconds_)) +
+                   " virtual seconds");
+  }
+}
+
+}  // namespace sim

@@ -1,0 +1,68 @@
+#pragma once
+#include "sim/sim_hand_history.h"
+#include "sim/sim_report.h"
+#include "sim/sim_scene_refs.h"
+
+namespace engine {
+class World;
+}
+
+namespace sim {
+
+// Builds the record of each hand from what the table does, and checks that every hand
+// dealt has exactly one result within the time a hand may take.
+class HandRecorder {
+ public:
+  HandRecorder(RunReport& run, double maxHandSeconds) : run_(run), maxHandSeconds_(maxHandSeconds) {}
+
+  // A new game: nothing is in progress.
+  void Attach(engine::World& world, const SceneRefs& refs);
+  void Detach() { world_ = nullptr; }
+
+  // The table's moments.
+  void HandDealt(bool bankBoughtIn);
+  void BankActed(HandAction::Kind kind);
+  void PlayerActed(const HandAction& action);
+  // False when the result belonged to no hand (a fault, reported).
+  bool ResultSettled();
+  // Walking out ends the hand without a verdict: not a fault, and not a hand played.
+  // True when a hand was left unfinished.
+  bool Abandon();
+
+  // Once a frame: the blinds, the bank's bet, a hand running too long.
+  void Observe();
+
+  bool InProgress() const { return open_ && !resultSeen_; }
+  const HandRecord& Record() const { return record_; }
+  // The street the table is on now.
+  Street StreetNow() const;
+  int PlayerRaisesThisStreet(Street street) const;
+
+ private:
+  struct PendingBankAction {
+    bool active = false;
+    HandAction::Kind kind = HandAction::Kind::Call;
+    Street street = Street::Preflop;
+    int bankBetBefore = 0;
+  };
+
+  double Now() const;
+  void FinishBankAction();
+  void FillResult();
+  void CountResult();
+
+  RunReport& run_;
+  double maxHandSeconds_;
+  engine::World* world_ = nullptr;
+  SceneRefs refs_;
+  bool open_ = false;
+  bool resultSeen_ = false;
+  bool blindsSeen_ = false;
+  bool tooLongReported_ = false;
+  bool lastPlayerActionRaise_ = false;
+  double handStart_ = 0;
+  HandRecord record_;
+  PendingBankAction pendingBank_;
+};
+
+}  // namespace sim

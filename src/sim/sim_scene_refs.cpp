@@ -1,0 +1,90 @@
+#include "sim/sim_scene_refs.h"
+
+#include <string_view>
+#include <vector>
+
+#include "engine/widgets.h"
+#include "engine/world.h"
+#include "table/game_play_manager.h"
+#include "table/profile.h"
+
+namespace sim {
+namespace {
+
+using CorvalenGame::TexasHoldEm::GamePlayManager;
+using CorvalenGame::TexasHoldEm::Profile;
+
+template <typename T>
+T* FindComponent(engine::World& world, std::string_view name) {
+  engine::GameObject* o = world.Find(name);
+  return o ? o->GetComponent<T>() : nullptr;
+}
+
+Control ResolveControl(engine::World& world, std::string_view name) {
+  Control c;
+  c.object = world.Find(name);
+  if (!c.object) return c;
+  c.button = c.object->GetComponent<engine::Button>();
+  c.group = c.object->GetComponent<engine::CanvasGroup>();
+  std::vector<std::string_view> parts;
+  for (const engine::GameObject* o = c.object; o; o = o->parent()) parts.push_back(o->name());
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+    if (!c.path.empty()) c.path += '/';
+    c.path += *it;
+  }
+  if (world.Find(c.path) != c.object) c.path = std::string(name);  // a clash on the way: search instead
+  return c;
+}
+
+bool Blocks(const engine::GameObject* overlay) {
+  if (!overlay || !overlay->activeInHierarchy()) return false;
+  auto* group = overlay->GetComponent<engine::CanvasGroup>();
+  return group && group->blocksRaycasts && group->alpha() > 0;
+}
+
+bool IsUnder(const engine::GameObject* o, const engine::GameObject* ancestor) {
+  for (; o; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+bool SceneRefs::Resolve(engine::World& world) {
+  game = FindComponent<GamePlayManager>(world, "GamePlayManager");
+  panel = game ? game->gameResultPanel : nullptr;
+  player = game ? game->player : nullptr;
+  bank = game ? game->bank : nullptr;
+  board = game ? game->board : nullptr;
+  profile = FindComponent<Profile>(world, "opponentProfile");
+  play = ResolveControl(world, "playButton");
+  freeMode = ResolveControl(world, "freeModeButton");
+  callOrCheck = ResolveControl(world, "callOrCheckButton");
+  raise = ResolveControl(world, "raiseButton");
+  fold = ResolveControl(world, "foldButton");
+  maxRaise = ResolveControl(world, "maxRaiseButton");
+  closeResult = ResolveControl(world, "closeResultButton");
+  ticketVideo = ResolveControl(world, "ticketVideoButton");
+  tableUp = ResolveControl(world, "tableUpButton");
+  missionButton = ResolveControl(world, "missionButton");
+  leave = ResolveControl(world, "leaveButton");
+  popupBackground = world.Find("popupBackground");
+  popupGroup = popupBackground ? popupBackground->GetComponent<engine::CanvasGroup>() : nullptr;
+  gemWaitingPanel = world.Find("gemWaitingPanel");
+  return game && panel && player && bank && board && callOrCheck.object && play.object;
+}
+
+bool SceneRefs::Reachable(const Control& c) const {
+  if (!c.object || !c.button || !c.button->IsInteractable()) return false;
+  for (const engine::GameObject* overlay : {gemWaitingPanel, popupBackground})
+    if (Blocks(overlay)) return IsUnder(c.object, overlay);
+  return true;
+}
+
+bool SceneRefs::Tap(engine::World& world, const Control& c) const {
+  if (!Reachable(c)) return false;
+  world.Press(c.path);
+  return true;
+}
+
+}  // namespace sim

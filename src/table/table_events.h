@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/event.h"
+#include "game/enums.h"
+#include "rules/game_model.h"
+
+namespace CorvalenGame::TexasHoldEm {
+
+// The table's moments for whoever follows the game from outside the scene (the simulator,
+// the tests). Each is raised where the table writes its log line for the same moment, so the
+// log and a listener never tell different stories. Listeners run inside the table's own
+// step: they may read the table, not change it.
+struct TableEvents {
+  // The buy-in has left the wallet; the stacks are not set yet.
+  engine::Event<int /*buyIn*/> tableOpened;
+  // The bank bought in again at a deal; its stack holds the chips already.
+  engine::Event<int /*amount*/> bankBoughtIn;
+  // The hole cards are about to go out; the stacks are as the hand starts.
+  engine::Event<> handDealt;
+  // The bank's choice after its pause; the chips of a call or raise go in right after.
+  engine::Event<Enums::Action> bankActed;
+  // The verdict is on the result panel with the gems it awards; the pot is not paid yet.
+  engine::Event<GameState> resultSettled;
+};
+
+}  // namespace CorvalenGame::TexasHoldEm
