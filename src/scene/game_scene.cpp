@@ -10,7 +10,6 @@
 #include "economy/skin_catalog.h"
 #include "economy/skin_manager.h"
 #include "game/parameters.h"
-#include "game/utilities.h"
 #include "engine/world.h"
 #include "host/ad_manager.h"
 #include "host/java_activity.h"
@@ -48,7 +47,6 @@
 #include "ui/marquee_manager.h"
 #include "ui/player_guide_manager.h"
 #include "ui/popup_manager.h"
-#include "ui/shell_links.h"
 #include "ui/sound_manager.h"
 
 namespace scene {
@@ -601,7 +599,6 @@ void BuildFeePanels(GameObject& ui, Refs& r) {
 
 void BuildGameScene(engine::World& world, const GameOptions& options) {
   if (options.seed) world.random().Seed(*options.seed);
-  if (!Core::ShellLinks::chipStringFormat) Core::ShellLinks::chipStringFormat = Utilities::GetChipStringFormat;
   const bool standAlone = options.standAlone.value_or(::Signals::IsVeltoStandAlone);
   world.Instantiate(
       [&](GameObject& root) {
