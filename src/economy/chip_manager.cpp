@@ -34,16 +34,14 @@ void ChipManager::Awake() {
   }
   Instance = this;
   isInitialized = false;
-  // The shell's popups read the wallet and the chip text through these links.
-  CorvalenGame::Core::ShellLinks::walletChips = [] { return Instance ? Instance->GetNumChip() : 0; };
-  CorvalenGame::Core::ShellLinks::chipStringFormat = &Utilities::GetChipStringFormat;
+  // The shell's popups read the wallet through this link.
+  CorvalenGame::Core::ShellLinks::Of(world()).walletChips = [] { return Instance ? Instance->GetNumChip() : 0; };
 }
 
 void ChipManager::OnDestroy() {
   if (Instance != this) return;
   Instance = nullptr;
-  CorvalenGame::Core::ShellLinks::walletChips = {};
-  CorvalenGame::Core::ShellLinks::chipStringFormat = {};
+  CorvalenGame::Core::ShellLinks::Of(world()).walletChips = {};
 }
 
 void ChipManager::Start() {

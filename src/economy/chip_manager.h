@@ -6,6 +6,7 @@
 #include "engine/handle.h"
 #include "engine/routine.h"
 #include "engine/widgets.h"
+#include "game/parameters.h"
 
 // The player's chip wallet outside the table, in chip units (thousands of displayed
 // chips). Below MAX_CHIPS it refills by 500 every 3 minutes of wall-clock time, across
@@ -15,9 +16,9 @@ class ChipManager : public engine::Component {
  public:
   static inline ChipManager* Instance = nullptr;
 
-  static constexpr int MAX_CHIPS = 1000;
-  static constexpr int kRecoverAmount = 500;
-  static constexpr int kRecoverIntervalSeconds = 180;  // recoverInterval
+  static constexpr int MAX_CHIPS = Parameters::MAX_CHIP;
+  static constexpr int kRecoverAmount = Parameters::NUM_RECOVER_AMOUNT;
+  static constexpr int kRecoverIntervalSeconds = Parameters::RECOVER_TIME;  // recoverInterval
   static constexpr float kTransitionTime = 0.4f;
 
   // Scene references: the wallet text and the two countdown layouts.

@@ -5,20 +5,12 @@
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "game/utilities.h"
 #include "host/java_activity.h"
 #include "ui/fade_in_out_effect.h"
 
 using CorvalenGame::Core::GemHostTarget;
 using CorvalenGame::Core::JavaActivity;
-
-namespace {
-
-// t hundredths with exactly two decimals; the cut was made by the caller's division.
-std::string Hundredths(int t) {
-  return std::to_string(t / 100) + "." + engine::FormatTwoDigits(t % 100);
-}
-
-}  // namespace
 
 void GemManager::Awake() {
   if (Instance && Instance != this) {
@@ -39,14 +31,6 @@ void GemManager::Start() {
   if (Instance == this) UpdateGemPanel();
 }
 
-std::string GemManager::GetGemFormat(int amount) {
-  if (amount == 0) return "0";
-  if (amount <= 9999) return engine::FormatN0(amount);
-  // Integer division cuts the digits beyond the second decimal: 999999 is 999.99K, not 1000.00K.
-  if (amount < 1000000) return Hundredths(amount / 10) + "K";
-  return Hundredths(amount / 10000) + "M";
-}
-
 void GemManager::AskForGemFromServer(int n) {
   if (n <= 0) return;
   addingRoutine = StartRoutine(NumberTransition(Amount, n, kAddTransitionTime));
@@ -61,7 +45,7 @@ engine::Routine GemManager::NumberTransition(int originalAmount, int changeAmoun
   float elapsed = 0;
   while (elapsed < transitionTime) {
     const double shown = originalAmount + static_cast<double>(changeAmount) * (elapsed / transitionTime);
-    if (txAmount) txAmount->text = GetGemFormat(static_cast<int>(shown));
+    if (txAmount) txAmount->text = Utilities::GetGemFormat(static_cast<int>(shown));
     co_await engine::NextFrame();
     elapsed += world().clock().DeltaTime();
   }
@@ -83,7 +67,7 @@ engine::Routine GemManager::WaitingForSync() {
 }
 
 void GemManager::UpdateGemPanel() {
-  if (txAmount) txAmount->text = GetGemFormat(Amount);
+  if (txAmount) txAmount->text = Utilities::GetGemFormat(Amount);
 }
 
 void GemManager::ConsumeGemFromServer(int n, std::function<void()> action) {

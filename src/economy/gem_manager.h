@@ -41,8 +41,6 @@ class GemManager : public engine::Component, public CorvalenGame::Core::GemHostT
   void UpdateGemPanel() override;
   void ConsumeCallback() override;
 
-  static std::string GetGemFormat(int amount);
-
   engine::Routine NumberTransition(int originalAmount, int changeAmount, float transitionTime);
   engine::Routine WaitingForSync();
   engine::Routine TimeOutCheck();

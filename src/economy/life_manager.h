@@ -5,6 +5,7 @@
 #include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
+#include "game/parameters.h"
 #include "host/host_targets.h"
 
 // Local mirror of the host's entry tickets (HP). The host owns the count and the refill
@@ -16,8 +17,9 @@ class LifeManager : public engine::Component, public CorvalenGame::Core::LifeHos
 
   using Setter = std::function<void(const std::string&)>;
 
-  int maxHp = 20;
-  int refillPeriod = 180;     // seconds of a countdown after a local refill
+  // The host's defaults until its first message.
+  int maxHp = Parameters::MAX_LIFE;
+  int refillPeriod = Parameters::RECOVER_TIME;  // seconds of a countdown after a local refill
   int refillCountdown = -1;   // seconds to the next ticket; <= 0: no countdown
   engine::Event<const std::string&> onRefillTimeChange;  // "mm:ss", or empty when idle
   engine::Event<const std::string&> onHpCountChange;     // the count in decimal

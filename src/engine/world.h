@@ -5,6 +5,8 @@
 #include <queue>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/clock.h"
@@ -61,6 +63,15 @@ class World {
   // receivers. Returns false when no such active object exists.
   bool Press(std::string_view name);
 
+  // One T per world, made on first use and gone with the world: state that belongs to one
+  // scene rather than to the process, so that a new world starts without the last one's.
+  template <typename T>
+  T& Local() {
+    std::shared_ptr<void>& slot = locals_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
   std::size_t ObjectCount() const;
   std::size_t RoutineCount() const;
 
@@ -98,6 +109,8 @@ class World {
   HostBridge* hostBridge_ = nullptr;
   std::function<void(const HostMessage&)> receiver_;
 
+  // Before the roots, so that it outlives them: OnDestroy hooks may still reach it.
+  std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> updatables_;   // nulls are compacted after the update phase
   std::vector<Component*> toStart_;

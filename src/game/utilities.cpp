@@ -5,6 +5,11 @@
 
 namespace {
 engine::SettingsStore& Store() { return engine::World::Current()->settings(); }
+
+// t hundredths with exactly two decimals; the cut was made by the caller's division.
+std::string Hundredths(int t) {
+  return std::to_string(t / 100) + "." + engine::FormatTwoDigits(t % 100);
+}
 }  // namespace
 
 void Utilities::IncreaseByOne(const std::string& key) { IncreaseByAmount(key, 1); }
@@ -23,4 +28,12 @@ std::string Utilities::GetChipStringFormat(int amount) {
 
 std::string Utilities::GetWalletFormat(int amount) {
   return engine::FormatN0(static_cast<std::int64_t>(amount) * 1000);
+}
+
+std::string Utilities::GetGemFormat(int amount) {
+  if (amount == 0) return "0";
+  if (amount <= 9999) return engine::FormatN0(amount);
+  // Integer division cuts the digits beyond the second decimal: 999999 is 999.99K, not 1000.00K.
+  if (amount < 1000000) return Hundredths(amount / 10) + "K";
+  return Hundredths(amount / 10000) + "M";
 }

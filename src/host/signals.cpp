@@ -12,14 +12,16 @@ void Signals::Awake() {
   }
   Instance = this;
   // The interface shell is built before this folder; it reads the flags through these.
-  ShellLinks::isPause = [] { return Instance && Instance->IsPause(); };
-  ShellLinks::isDoubleRewardPeriod = [] { return Instance && Instance->IsDoubleRewardPeroid(); };
+  ShellLinks& links = ShellLinks::Of(world());
+  links.isPause = [] { return Instance && Instance->IsPause(); };
+  links.isDoubleRewardPeriod = [] { return Instance && Instance->IsDoubleRewardPeroid(); };
 }
 
 void Signals::OnDestroy() {
   if (Instance != this) return;
   Instance = nullptr;
-  ShellLinks::isPause = {};
-  ShellLinks::isDoubleRewardPeriod = {};
+  ShellLinks& links = ShellLinks::Of(world());
+  links.isPause = {};
+  links.isDoubleRewardPeriod = {};
 }
 

@@ -9,7 +9,7 @@
 #include "economy/mission_manager.h"
 #include "economy/skin_catalog.h"
 #include "economy/skin_manager.h"
-#include "game/utilities.h"
+#include "game/parameters.h"
 #include "engine/world.h"
 #include "host/ad_manager.h"
 #include "host/java_activity.h"
@@ -21,6 +21,7 @@
 #include "rules/card.h"
 #include "rules/card_manager.h"
 #include "scene/designer_text.h"
+#include "scene/layout.h"
 #include "scene/scene_builder.h"
 #include "scene/scene_data.h"
 #include "scene/scene_popups.h"
@@ -46,7 +47,6 @@
 #include "ui/marquee_manager.h"
 #include "ui/player_guide_manager.h"
 #include "ui/popup_manager.h"
-#include "ui/shell_links.h"
 #include "ui/sound_manager.h"
 
 namespace scene {
@@ -60,6 +60,7 @@ using engine::Vec2;
 using engine::Vec3;
 using S = Enums::StringMapping;
 namespace d = data;
+namespace L = layout;
 
 constexpr int kUi = d::kOrderUi;
 // The table's controls and texts: under the showdown's dimming layer.
@@ -281,28 +282,28 @@ void BuildStatusBar(GameObject& ui, Refs& r) {
   GameObject& bar = Node(ui, "statusBar", {0, d::kStatusBarY, 0}, {d::kWidth, 0.6f});
   Picture(bar, "statusBarBackground", {}, {d::kWidth, 0.6f}, "StatusPanel", kTable, {0, 0, 0, 0.45f});
 
-  Picture(bar, "walletIcon", {-2.55f, 0, 0}, {0.35f, 0.35f}, "ChipIconWallet", kTable + 1);
-  r.wallet->txNumChip = &Label(bar, "txNumChip", {-1.75f, 0.08f, 0}, {1.3f, 0.35f}, "0", 22, kTable + 1);
-  GameObject& us = Node(bar, "countdownPanelUS", {-1.75f, -0.18f, 0}, {1.3f, 0.25f});
+  Picture(bar, "walletIcon", L::statusBar::kWalletIcon, {0.35f, 0.35f}, "ChipIconWallet", kTable + 1);
+  r.wallet->txNumChip = &Label(bar, "txNumChip", L::statusBar::kTxNumChip, {1.3f, 0.35f}, "0", 22, kTable + 1);
+  GameObject& us = Node(bar, "countdownPanelUS", L::statusBar::kCountdownPanelUS, {1.3f, 0.25f});
   r.wallet->countdownPanelUS = &us;
   r.wallet->txCountdownUS = &Label(us, "txCountdownUS", {}, {1.3f, 0.25f}, "", 16, kTable + 1);
-  GameObject& jp = Node(bar, "countdownPanelJP", {-1.75f, -0.18f, 0}, {1.3f, 0.25f});
+  GameObject& jp = Node(bar, "countdownPanelJP", L::statusBar::kCountdownPanelJP, {1.3f, 0.25f});
   r.wallet->countdownPanelJP = &jp;
   r.wallet->txCountdownJP = &Label(jp, "txCountdownJP", {}, {1.3f, 0.25f}, "", 16, kTable + 1);
 
-  Picture(bar, "gemIcon", {-0.55f, 0, 0}, {0.35f, 0.35f}, "GemIcon", kTable + 1);
-  r.gems->txAmount = &Label(bar, "txGemAmount", {0.05f, 0, 0}, {0.9f, 0.35f}, "0", 22, kTable + 1);
+  Picture(bar, "gemIcon", L::statusBar::kGemIcon, {0.35f, 0.35f}, "GemIcon", kTable + 1);
+  r.gems->txAmount = &Label(bar, "txGemAmount", L::statusBar::kTxGemAmount, {0.9f, 0.35f}, "0", 22, kTable + 1);
 
-  GameObject& tickets = Node(bar, "HpPanel", {1.2f, 0, 0}, {1.6f, 0.6f});
+  GameObject& tickets = Node(bar, "HpPanel", L::statusBar::kHpPanel, {1.6f, 0.6f});
   auto& hp = tickets.AddComponent<HpPanel>();
-  Picture(tickets, "ticketIcon", {-0.55f, 0, 0}, {0.35f, 0.35f}, "TicketIcon", kTable + 1);
-  hp.txHpCount = &Label(tickets, "txHpCount", {-0.1f, 0.08f, 0}, {0.5f, 0.35f}, "20", 22, kTable + 1);
-  hp.txCountdown = &Label(tickets, "txHpCountdown", {-0.1f, -0.18f, 0}, {0.8f, 0.25f}, "", 16, kTable + 1);
+  Picture(tickets, "ticketIcon", L::statusBar::kTicketIcon, {0.35f, 0.35f}, "TicketIcon", kTable + 1);
+  hp.txHpCount = &Label(tickets, "txHpCount", L::statusBar::kTxHpCount, {0.5f, 0.35f}, "20", 22, kTable + 1);
+  hp.txCountdown = &Label(tickets, "txHpCountdown", L::statusBar::kTxHpCountdown, {0.8f, 0.25f}, "", 16, kTable + 1);
   // Watch a video for tickets.
-  ButtonAt(tickets, "ticketVideoButton", {0.5f, 0, 0}, {0.45f, 0.4f}, "VideoIcon", kTable + 1)
+  ButtonAt(tickets, "ticketVideoButton", L::statusBar::kTicketVideoButton, {0.45f, 0.4f}, "VideoIcon", kTable + 1)
       .onClick.Add([g = r.game] { g->ShowRewardedVideo(); });
 
-  auto& soundButton = ButtonAt(bar, "soundButton", {2.5f, 0, 0}, {0.45f, 0.45f}, "SoundOn", kTable + 1);
+  auto& soundButton = ButtonAt(bar, "soundButton", L::statusBar::kSoundButton, {0.45f, 0.45f}, "SoundOn", kTable + 1);
   r.sound->soundIcon = soundButton.GetComponent<engine::Image>();
   soundButton.onClick.Add([] {
     if (SoundManager::instance) SoundManager::instance->switchSound();
@@ -328,12 +329,12 @@ void BuildLobby(GameObject& ui, Refs& r) {
   // Level selector: the arrows and the stakes; the info panel shows for a while after a change.
   GameObject& selector = Node(top, "levelSelector", {0, d::kLevelSelectorY, 0}, {5.0f, 0.8f});
   Picture(selector, "levelSelectorPanel", {}, {4.0f, 0.8f}, "LevelPanel", kUi, {0, 0, 0, 0.35f});
-  r.tables->btDown = &ButtonAt(selector, "tableDownButton", {-2.25f, 0, 0}, {0.5f, 0.6f}, "ArrowLeft", kUi + 1);
-  r.tables->btUp = &ButtonAt(selector, "tableUpButton", {2.25f, 0, 0}, {0.5f, 0.6f}, "ArrowRight", kUi + 1);
-  DesignerLabel(selector, "txBigBlindCaption", {-0.9f, 0.2f, 0}, {1.6f, 0.3f}, d::kBigBlindCaption, 16, kUi + 1);
-  r.tables->txBigBlind = &Label(selector, "txBigBlind", {-0.9f, -0.12f, 0}, {1.6f, 0.4f}, "", 30, kUi + 1);
-  DesignerLabel(selector, "txBuyInCaption", {0.9f, 0.2f, 0}, {1.6f, 0.3f}, d::kBuyInCaption, 16, kUi + 1);
-  r.tables->txBuyIn = &Label(selector, "txBuyIn", {0.9f, -0.12f, 0}, {1.6f, 0.4f}, "", 30, kUi + 1);
+  r.tables->btDown = &ButtonAt(selector, "tableDownButton", L::lobby::kTableDownButton, {0.5f, 0.6f}, "ArrowLeft", kUi + 1);
+  r.tables->btUp = &ButtonAt(selector, "tableUpButton", L::lobby::kTableUpButton, {0.5f, 0.6f}, "ArrowRight", kUi + 1);
+  DesignerLabel(selector, "txBigBlindCaption", L::lobby::kTxBigBlindCaption, {1.6f, 0.3f}, d::kBigBlindCaption, 16, kUi + 1);
+  r.tables->txBigBlind = &Label(selector, "txBigBlind", L::lobby::kTxBigBlind, {1.6f, 0.4f}, "", 30, kUi + 1);
+  DesignerLabel(selector, "txBuyInCaption", L::lobby::kTxBuyInCaption, {1.6f, 0.3f}, d::kBuyInCaption, 16, kUi + 1);
+  r.tables->txBuyIn = &Label(selector, "txBuyIn", L::lobby::kTxBuyIn, {1.6f, 0.4f}, "", 30, kUi + 1);
   GameObject& info = Node(top, "levelInfo", {0, d::kLevelInfoY, 0}, {4.2f, 0.7f});
   r.tables->info = &Fading(info);
   Picture(info, "levelInfoPanel", {}, {4.2f, 0.7f}, "TooltipPanel", kUi + 1);
@@ -352,10 +353,10 @@ void BuildLobby(GameObject& ui, Refs& r) {
   g.freeModeButton = &freeMode;
 
   // The first-open guide: a hint pointing at Play, shown only to a new player.
-  GameObject& hint = Node(ui, "clickDealButtonGuideGo", {1.8f, d::kPlayButtonY + 0.1f, 0}, {1.2f, 0.6f});
+  GameObject& hint = Node(ui, "clickDealButtonGuideGo", L::lobby::kClickDealButtonGuideGo, {1.2f, 0.6f});
   hint.AddComponent<PlayerGuideClickControl>();
   Picture(hint, "guideHand", {}, {0.6f, 0.6f}, "GuideArrow", kUi + 2);
-  DesignerLabel(hint, "txGuide", {0, -0.45f, 0}, {1.4f, 0.3f}, d::kPlayGuide, 18, kUi + 2, engine::TextAnchor::MiddleCenter,
+  DesignerLabel(hint, "txGuide", L::lobby::kTxGuide, {1.4f, 0.3f}, d::kPlayGuide, 18, kUi + 2, engine::TextAnchor::MiddleCenter,
                 kGold);
   hint.SetActive(false);
   r.guide->clickDealButtonGuideGo = &hint;
@@ -386,16 +387,16 @@ void BuildLobby(GameObject& ui, Refs& r) {
 GameObject& BetSpot(GameObject& ui, const std::string& name, float y, engine::Text*& text) {
   GameObject& spot = Node(ui, name, {0, y, 0}, {1.6f, 0.45f});
   Fading(spot);
-  Picture(spot, name + "Icon", {-0.45f, 0, 0}, {0.35f, 0.35f}, "ChipSkin0", d::kOrderTableDecor);
+  Picture(spot, name + "Icon", L::betSpot::kIcon, {0.35f, 0.35f}, "ChipSkin0", d::kOrderTableDecor);
   text = &Label(spot, "tx" + std::string(1, static_cast<char>(std::toupper(name[0]))) + name.substr(1) + "Amount",
-                {0.25f, 0, 0}, {1.0f, 0.4f}, "0", 24, d::kOrderTableDecor, engine::TextAnchor::MiddleLeft, kGold);
+                L::betSpot::kAmount, {1.0f, 0.4f}, "0", 24, d::kOrderTableDecor, engine::TextAnchor::MiddleLeft, kGold);
   return spot;
 }
 
 GameObject& StackSpot(GameObject& ui, const std::string& name, Vec3 pos, engine::Text*& text) {
   GameObject& spot = Node(ui, name, pos, {1.5f, 0.5f});
-  Picture(spot, name + "Icon", {-0.5f, 0, 0}, {0.35f, 0.35f}, "ChipSkin0", d::kOrderTableDecor);
-  text = &Label(spot, name + "Text", {0.2f, 0, 0}, {1.1f, 0.4f}, "0", 24, d::kOrderTableDecor,
+  Picture(spot, name + "Icon", L::stackSpot::kIcon, {0.35f, 0.35f}, "ChipSkin0", d::kOrderTableDecor);
+  text = &Label(spot, name + "Text", L::stackSpot::kText, {1.1f, 0.4f}, "0", 24, d::kOrderTableDecor,
                 engine::TextAnchor::MiddleLeft);
   spot.SetActive(false);
   return spot;
@@ -409,20 +410,20 @@ void BuildTableUi(GameObject& ui, Refs& r, std::vector<engine::Handle<engine::Im
   Fading(profileObject);
   auto& profile = profileObject.AddComponent<Profile>();
   g.opponentProfile = &profileObject;
-  profile.imgPhoto = &Picture(profileObject, "opponentPhoto", {-2.2f, 0, 0}, {0.8f, 0.8f}, "Avatar0", kTable + 1);
+  profile.imgPhoto = &Picture(profileObject, "opponentPhoto", L::tableUi::kOpponentPhoto, {0.8f, 0.8f}, "Avatar0", kTable + 1);
   profile.imgPhoto->raycastTarget = true;
   auto& hold = profile.imgPhoto->gameObject().AddComponent<LongPressInfoDisp>();
   hold.onPressEvent.Add([&profile] { profile.ShowInfo(); });
   hold.onExitEvent.Add([&profile] { profile.HideInfo(); });
-  profile.txName = &Label(profileObject, "txOpponentName", {-1.05f, 0.15f, 0}, {1.4f, 0.4f}, "", 24, kTable + 1,
+  profile.txName = &Label(profileObject, "txOpponentName", L::tableUi::kTxOpponentName, {1.4f, 0.4f}, "", 24, kTable + 1,
                           engine::TextAnchor::MiddleLeft);
-  profile.txLevel = &Label(profileObject, "txOpponentRank", {-1.05f, -0.2f, 0}, {1.4f, 0.3f}, "", 18, kTable + 1,
+  profile.txLevel = &Label(profileObject, "txOpponentRank", L::tableUi::kTxOpponentRank, {1.4f, 0.3f}, "", 18, kTable + 1,
                            engine::TextAnchor::MiddleLeft, kGold);
-  GameObject& bubble = Node(profileObject, "opponentInfoBubble", {0.75f, 0, 0}, {1.9f, 0.8f});
+  GameObject& bubble = Node(profileObject, "opponentInfoBubble", L::tableUi::kOpponentInfoBubble, {1.9f, 0.8f});
   profile.info = &Fading(bubble);
   Picture(bubble, "opponentInfoBubblePicture", {}, {1.9f, 0.8f}, "SpeechBubble", kTable + 2);
   DesignerLabel(bubble, "txOpponentInfo", {}, {1.8f, 0.7f}, d::kOpponentInfo, 14, kTable + 3);
-  auto& leave = ButtonAt(profileObject, "leaveButton", {2.3f, 0, 0}, {0.85f, 0.5f}, "BtLeave", kTable + 1);
+  auto& leave = ButtonAt(profileObject, "leaveButton", L::tableUi::kLeaveButton, {0.85f, 0.5f}, "BtLeave", kTable + 1);
   g.leaveButton = &leave;
 
   g.bankCarryChips = &StackSpot(ui, "bankCarryChips", d::kBankStack, g.bank->txCarriedChipAmount);
@@ -438,21 +439,21 @@ void BuildTableUi(GameObject& ui, Refs& r, std::vector<engine::Handle<engine::Im
   buyIn.gameObject().SetActive(false);
   g.buyInButton = &buyIn;
 
-  GameObject& waiting = Node(ui, "waitForOpponentMessage", {-1.7f, 1.95f, 0}, {1.8f, 0.4f});
+  GameObject& waiting = Node(ui, "waitForOpponentMessage", L::tableUi::kWaitForOpponentMessage, {1.8f, 0.4f});
   Fading(waiting);
   LocalizedLabel(waiting, "txWaiting", {}, {1.8f, 0.4f}, S::Waiting, 22, kTable + 3);
   g.waitForOpponentMessage = &waiting;
-  g.bankActionTransform = &Node(ui, "bankActionTransform", {1.7f, 1.95f, 0});
-  g.playerActionTransform = &Node(ui, "playerActionTransform", {1.7f, -1.55f, 0});
+  g.bankActionTransform = &Node(ui, "bankActionTransform", L::tableUi::kBankActionTransform);
+  g.playerActionTransform = &Node(ui, "playerActionTransform", L::tableUi::kPlayerActionTransform);
   g.actionTemplate = ActionLabelTemplate;
 
-  GameObject& bankType = Node(ui, "bankHandType", {0, 3.3f, 0}, {2.4f, 0.45f});
+  GameObject& bankType = Node(ui, "bankHandType", L::tableUi::kBankHandType, {2.4f, 0.45f});
   Fading(bankType);
   Picture(bankType, "bankHandTypePlate", {}, {2.4f, 0.45f}, "HandTypePanel", d::kOrderHandTypes, {0, 0, 0, 0.7f});
   g.txBankHandType = &Label(bankType, "txBankHandType", {}, {2.3f, 0.4f}, "", 26, d::kOrderHandTypes + 1,
                             engine::TextAnchor::MiddleCenter, kGold);
   g.bankHandType = &bankType;
-  GameObject& playerType = Node(ui, "playerHandType", {0, -1.45f, 0}, {2.4f, 0.45f});
+  GameObject& playerType = Node(ui, "playerHandType", L::tableUi::kPlayerHandType, {2.4f, 0.45f});
   Fading(playerType);
   Picture(playerType, "playerHandTypePlate", {}, {2.4f, 0.45f}, "HandTypePanel", d::kOrderHandTypes, {0, 0, 0, 0.7f});
   g.txPlayerHandType = &Label(playerType, "txPlayerHandType", {}, {2.3f, 0.4f}, "", 26, d::kOrderHandTypes + 1,
@@ -471,24 +472,24 @@ void BuildTableUi(GameObject& ui, Refs& r, std::vector<engine::Handle<engine::Im
   g.foldButton->gameObject().AddComponent<SpriteToBeLocalized>().indexMapping = Enums::SpriteMapping::BtFold;
   g.callOrCheckButton = &fadingButton("callOrCheckButton", 0, "bt_call_en");
   g.imgMiddleBt = g.callOrCheckButton->GetComponent<engine::Image>();
-  g.txCallState = &Label(g.callOrCheckButton->gameObject(), "txCallState", {0, -0.5f, 0}, {1.6f, 0.3f}, "", 18,
+  g.txCallState = &Label(g.callOrCheckButton->gameObject(), "txCallState", L::tableUi::kTxCallState, {1.6f, 0.3f}, "", 18,
                          kTable + 2);
   g.raiseButton = &fadingButton("raiseButton", 1.9f, "bt_raise_en");
   g.imgRaiseBt = g.raiseButton->GetComponent<engine::Image>();
 
   GameObject& raiseInfo = Node(bar, "raiseInfo", {0, d::kRaiseControlsY - d::kActionBarY, 0}, {d::kWidth, 0.6f});
   g.raiseInfo = &raiseInfo;
-  g.decreaseBetButton = &ButtonAt(raiseInfo, "decreaseBetButton", {-2.45f, 0, 0}, {0.5f, 0.5f}, "Minus", kTable + 1);
-  GameObject& slider = Node(raiseInfo, "raiseBar", {-0.85f, 0, 0}, {2.5f, 0.3f});
+  g.decreaseBetButton = &ButtonAt(raiseInfo, "decreaseBetButton", L::tableUi::kDecreaseBetButton, {0.5f, 0.5f}, "Minus", kTable + 1);
+  GameObject& slider = Node(raiseInfo, "raiseBar", L::tableUi::kRaiseBar, {2.5f, 0.3f});
   auto& track = slider.AddComponent<engine::Image>();
   track.sprite = engine::Sprite{"SliderTrack", {2.5f, 0.3f}};
   track.sortingOrder = kTable + 1;
   g.raiseBar = &slider.AddComponent<engine::Scrollbar>();
   // Dragging the slider sets the amount; the code's own slider moves do not notify.
   g.raiseBar->onValueChanged.Add([&g](float) { g.UpdateRaiseAmount(); });
-  g.increaseBetButton = &ButtonAt(raiseInfo, "increaseBetButton", {0.75f, 0, 0}, {0.5f, 0.5f}, "Plus", kTable + 1);
-  g.maxRaiseButton = &ButtonAt(raiseInfo, "maxRaiseButton", {1.5f, 0, 0}, {0.8f, 0.5f}, "BtMax", kTable + 1);
-  g.txRaiseAmount = &Label(raiseInfo, "txRaiseAmount", {2.35f, 0, 0}, {0.9f, 0.4f}, "", 22, kTable + 1,
+  g.increaseBetButton = &ButtonAt(raiseInfo, "increaseBetButton", L::tableUi::kIncreaseBetButton, {0.5f, 0.5f}, "Plus", kTable + 1);
+  g.maxRaiseButton = &ButtonAt(raiseInfo, "maxRaiseButton", L::tableUi::kMaxRaiseButton, {0.8f, 0.5f}, "BtMax", kTable + 1);
+  g.txRaiseAmount = &Label(raiseInfo, "txRaiseAmount", L::tableUi::kTxRaiseAmount, {0.9f, 0.4f}, "", 22, kTable + 1,
                            engine::TextAnchor::MiddleCenter, kGold);
 
   // The double-reward ticker of the table, with its jingle; at a table only.
@@ -505,7 +506,7 @@ void BuildTableUi(GameObject& ui, Refs& r, std::vector<engine::Handle<engine::Im
 // The result panel over the table's lower half, with the reward and the peek offer.
 void BuildResultPanel(GameObject& ui, Refs& r) {
   constexpr int o = d::kOrderResultPanel;
-  GameObject& panelObject = Node(ui, "gameResultPanel", {0, -2.3f, 0}, {5.0f, 3.6f});
+  GameObject& panelObject = Node(ui, "gameResultPanel", L::resultPanel::kGameResultPanel, {5.0f, 3.6f});
   panelObject.AddComponent<engine::CanvasGroup>();
   auto& panel = panelObject.AddComponent<GameResultPanel>();
   r.game->gameResultPanel = &panel;
@@ -513,34 +514,34 @@ void BuildResultPanel(GameObject& ui, Refs& r) {
   engine::Image& bg = Picture(panelObject, "resultPanelBackground", {}, {5.0f, 3.6f}, "ResultPanel", o,
                               {0.08f, 0.08f, 0.1f, 1});
   bg.raycastTarget = true;
-  panel.txResult = &Label(panelObject, "txResult", {0, 1.3f, 0}, {4.6f, 0.7f}, "", 56, o, engine::TextAnchor::MiddleCenter,
+  panel.txResult = &Label(panelObject, "txResult", L::resultPanel::kTxResult, {4.6f, 0.7f}, "", 56, o, engine::TextAnchor::MiddleCenter,
                           kGold);
-  GameObject& reward = Node(panelObject, "reward", {0, 0.45f, 0}, {4.6f, 0.9f});
+  GameObject& reward = Node(panelObject, "reward", L::resultPanel::kReward, {4.6f, 0.9f});
   panel.reward = &reward;
-  panel.txGemNum = &Label(reward, "txGemNum", {-1.0f, 0, 0}, {1.8f, 0.5f}, "", 34, o);
-  panel.txChipNum = &Label(reward, "txChipNum", {1.0f, 0, 0}, {1.8f, 0.5f}, "", 34, o);
-  GameObject& gemPanel = Node(panelObject, "gemPanel", {0, -0.25f, 0}, {2.4f, 0.5f});
+  panel.txGemNum = &Label(reward, "txGemNum", L::resultPanel::kTxGemNum, {1.8f, 0.5f}, "", 34, o);
+  panel.txChipNum = &Label(reward, "txChipNum", L::resultPanel::kTxChipNum, {1.8f, 0.5f}, "", 34, o);
+  GameObject& gemPanel = Node(panelObject, "gemPanel", L::resultPanel::kGemPanel, {2.4f, 0.5f});
   panel.gemPanel = &gemPanel;
-  Picture(gemPanel, "resultGemIcon", {-0.7f, 0, 0}, {0.4f, 0.4f}, "GemIcon", o);
-  panel.txGemAmount = &Label(gemPanel, "txResultGemAmount", {0.3f, 0, 0}, {1.6f, 0.45f}, "0", 28, o);
+  Picture(gemPanel, "resultGemIcon", L::resultPanel::kResultGemIcon, {0.4f, 0.4f}, "GemIcon", o);
+  panel.txGemAmount = &Label(gemPanel, "txResultGemAmount", L::resultPanel::kTxResultGemAmount, {1.6f, 0.45f}, "0", 28, o);
 
-  GameObject& peekObject = Node(panelObject, "peekOption", {0, -1.15f, 0}, {4.6f, 1.0f});
+  GameObject& peekObject = Node(panelObject, "peekOption", L::resultPanel::kPeekOption, {4.6f, 1.0f});
   auto& peek = peekObject.AddComponent<PeekOption>();
   panel.peekOption = &peek;
-  GameObject& body = Node(peekObject, "peekBody", {-1.1f, 0, 0}, {2.0f, 0.8f});
+  GameObject& body = Node(peekObject, "peekBody", L::resultPanel::kPeekBody, {2.0f, 0.8f});
   peek.body = &body;
   auto& peekButton = ButtonAt(body, "peekButton", {}, {1.8f, 0.6f}, "BtPeek", o);
   peekButton.onClick.Add([&peek] { peek.OnPeekButtonPressed(); });
-  LocalizedLabel(body, "txTakeAPeek", {0, 0.45f, 0}, {2.0f, 0.3f}, S::TakeAPeek, 16, o);
-  GameObject& adTag = Node(body, "adTag", {0.85f, 0.25f, 0}, {0.4f, 0.3f});
+  LocalizedLabel(body, "txTakeAPeek", L::resultPanel::kTxTakeAPeek, {2.0f, 0.3f}, S::TakeAPeek, 16, o);
+  GameObject& adTag = Node(body, "adTag", L::resultPanel::kAdTag, {0.4f, 0.3f});
   Picture(adTag, "adTagIcon", {}, {0.4f, 0.3f}, "VideoIcon", o + 1);
   peek.adTag = &adTag;
-  GameObject& prizeTag = Node(body, "prizeTag", {0.85f, 0.25f, 0}, {0.8f, 0.3f});
-  Picture(prizeTag, "prizeTagIcon", {-0.25f, 0, 0}, {0.25f, 0.25f}, "GemIcon", o + 1);
-  Label(prizeTag, "txPrize", {0.15f, 0, 0}, {0.6f, 0.3f}, "50", 18, o + 1);
+  GameObject& prizeTag = Node(body, "prizeTag", L::resultPanel::kPrizeTag, {0.8f, 0.3f});
+  Picture(prizeTag, "prizeTagIcon", L::resultPanel::kPrizeTagIcon, {0.25f, 0.25f}, "GemIcon", o + 1);
+  Label(prizeTag, "txPrize", L::resultPanel::kTxPrize, {0.6f, 0.3f}, std::to_string(Parameters::PEEK_PRIZE), 18, o + 1);
   peek.prizeTag = &prizeTag;
   // The close control: "Nope" while the offer stands, "Next game" after a press.
-  auto& close = ButtonAt(peekObject, "closeResultButton", {1.2f, 0, 0}, {1.8f, 0.6f}, "BtNope", o);
+  auto& close = ButtonAt(peekObject, "closeResultButton", L::resultPanel::kCloseResultButton, {1.8f, 0.6f}, "BtNope", o);
   close.onClick.Add([&panel] { panel.CloseResultPanel(); });
   peek.txCancel = &Label(close.gameObject(), "txCancel", {}, {1.7f, 0.5f}, "", 24, o + 1);
 }
@@ -598,7 +599,6 @@ void BuildFeePanels(GameObject& ui, Refs& r) {
 
 void BuildGameScene(engine::World& world, const GameOptions& options) {
   if (options.seed) world.random().Seed(*options.seed);
-  if (!Core::ShellLinks::chipStringFormat) Core::ShellLinks::chipStringFormat = Utilities::GetChipStringFormat;
   const bool standAlone = options.standAlone.value_or(::Signals::IsVeltoStandAlone);
   world.Instantiate(
       [&](GameObject& root) {

@@ -9,6 +9,7 @@
 #include "economy/skin_shop_popup.h"
 #include "game/enums.h"
 #include "scene/scene_builder.h"
+#include "scene/layout.h"
 #include "scene/scene_data.h"
 #include "ui/alert_popup.h"
 #include "ui/buy_in_popup.h"
@@ -23,6 +24,7 @@ using namespace build;
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
+namespace L = layout;
 constexpr int kO = data::kOrderPopup;
 
 // Every popup: a panel picture, an animator whose "Close" state lasts as long as the
@@ -38,15 +40,15 @@ void Frame(GameObject& root, Vec2 size) {
 }
 
 engine::Button& CloseCross(GameObject& root, const std::string& name, Vec2 size) {
-  return ButtonAt(root, name, {size.x / 2 - 0.3f, size.y / 2 - 0.3f, 0}, {0.4f, 0.4f}, "CloseCross", kO + 1);
+  return ButtonAt(root, name, {size.x / 2 - L::kCloseCrossInset, size.y / 2 - L::kCloseCrossInset, 0}, {0.4f, 0.4f}, "CloseCross", kO + 1);
 }
 
 void Alert(GameObject& root) {
   const Vec2 size{4.6f, 2.8f};
   Frame(root, size);
   auto& p = root.AddComponent<CorvalenGame::Core::AlertPopup>();
-  p.txBody = &Label(root, "txBody", {0, 0.4f, 0}, {4.0f, 1.2f}, "", 26, kO + 1);
-  auto& button = ButtonAt(root, "alertButton", {0, -0.8f, 0}, {1.8f, 0.6f}, "BtYes", kO + 1);
+  p.txBody = &Label(root, "txBody", L::alert::kTxBody, {4.0f, 1.2f}, "", 26, kO + 1);
+  auto& button = ButtonAt(root, "alertButton", L::alert::kAlertButton, {1.8f, 0.6f}, "BtYes", kO + 1);
   p.txButton = &Label(button.gameObject(), "txButton", {}, {1.7f, 0.5f}, "", 26, kO + 2);
   button.onClick.Add([&p] { p.OnButtonPressed(); });
   CloseCross(root, "alertCloseButton", size).onClick.Add([&p] { p.OnCloseButtonPressed(); });
@@ -56,9 +58,9 @@ void Info(GameObject& root) {
   const Vec2 size{4.8f, 3.4f};
   Frame(root, size);
   auto& p = root.AddComponent<CorvalenGame::Core::InfoPopup>();
-  p.txTitle = &Label(root, "txTitle", {0, 1.2f, 0}, {4.2f, 0.5f}, "", 32, kO + 1);
-  p.txContent = &Label(root, "txContent", {0, 0.2f, 0}, {4.2f, 1.4f}, "", 24, kO + 1);
-  auto& button = ButtonAt(root, "infoButton", {0, -1.1f, 0}, {1.8f, 0.6f}, "BtOk", kO + 1);
+  p.txTitle = &Label(root, "txTitle", L::info::kTxTitle, {4.2f, 0.5f}, "", 32, kO + 1);
+  p.txContent = &Label(root, "txContent", L::info::kTxContent, {4.2f, 1.4f}, "", 24, kO + 1);
+  auto& button = ButtonAt(root, "infoButton", L::info::kInfoButton, {1.8f, 0.6f}, "BtOk", kO + 1);
   p.txButton = &Label(button.gameObject(), "txButton", {}, {1.7f, 0.5f}, "", 26, kO + 2);
   button.onClick.Add([&p] { p.OnButtonPressed(); });
   CloseCross(root, "infoCloseButton", size).onClick.Add([&p] { p.OnCloseButtonPressed(); });
@@ -68,13 +70,13 @@ void BuyIn(GameObject& root) {
   const Vec2 size{4.8f, 3.2f};
   Frame(root, size);
   auto& p = root.AddComponent<CorvalenGame::Core::BuyInPopup>();
-  p.txBody = &Label(root, "txBody", {0, 0.9f, 0}, {4.2f, 0.8f}, "", 28, kO + 1);
-  p.txRestChip = &Label(root, "txRestChip", {0, 0.2f, 0}, {4.2f, 0.4f}, "", 22, kO + 1);
-  auto& buy = ButtonAt(root, "btBuyIn", {-1.1f, -0.9f, 0}, {1.8f, 0.6f}, "BtBuyIn", kO + 1);
+  p.txBody = &Label(root, "txBody", L::buyIn::kTxBody, {4.2f, 0.8f}, "", 28, kO + 1);
+  p.txRestChip = &Label(root, "txRestChip", L::buyIn::kTxRestChip, {4.2f, 0.4f}, "", 22, kO + 1);
+  auto& buy = ButtonAt(root, "btBuyIn", L::buyIn::kBtBuyIn, {1.8f, 0.6f}, "BtBuyIn", kO + 1);
   p.btBuyIn = &buy.gameObject();
   p.txBuyIn = &Label(buy.gameObject(), "txBuyIn", {}, {1.7f, 0.5f}, "", 24, kO + 2);
   buy.onClick.Add([&p] { p.OnBuyInButtonPressed(); });
-  auto& leave = ButtonAt(root, "btLeave", {1.1f, -0.9f, 0}, {1.8f, 0.6f}, "BtLeave", kO + 1);
+  auto& leave = ButtonAt(root, "btLeave", L::buyIn::kBtLeave, {1.8f, 0.6f}, "BtLeave", kO + 1);
   p.txLeave = &Label(leave.gameObject(), "txLeave", {}, {1.7f, 0.5f}, "", 24, kO + 2);
   leave.onClick.Add([&p] { p.OnLeaveButtonPressed(); });
 }
@@ -83,9 +85,9 @@ void InGameBuyIn(GameObject& root) {
   const Vec2 size{4.6f, 2.8f};
   Frame(root, size);
   auto& p = root.AddComponent<CorvalenGame::Core::InGameBuyInPopup>();
-  p.txBody = &Label(root, "txBody", {0, 0.7f, 0}, {4.0f, 0.6f}, "", 28, kO + 1);
-  p.txRestChip = &Label(root, "txRestChip", {0, 0.1f, 0}, {4.0f, 0.4f}, "", 22, kO + 1);
-  ButtonAt(root, "inGameBuyInButton", {0, -0.8f, 0}, {1.8f, 0.6f}, "BtBuyIn", kO + 1).onClick.Add([&p] {
+  p.txBody = &Label(root, "txBody", L::inGameBuyIn::kTxBody, {4.0f, 0.6f}, "", 28, kO + 1);
+  p.txRestChip = &Label(root, "txRestChip", L::inGameBuyIn::kTxRestChip, {4.0f, 0.4f}, "", 22, kO + 1);
+  ButtonAt(root, "inGameBuyInButton", L::inGameBuyIn::kInGameBuyInButton, {1.8f, 0.6f}, "BtBuyIn", kO + 1).onClick.Add([&p] {
     p.OnBuyInButtonPressed();
   });
   CloseCross(root, "inGameBuyInCloseButton", size).onClick.Add([&p] { p.OnCloseButtonPressed(); });
@@ -97,8 +99,8 @@ void Missions(GameObject& root) {
   Frame(root, size);
   auto& p = root.AddComponent<MissionPopup>();
   p.IsCancelable = true;
-  Label(root, "txMissionTitle", {0, 2.05f, 0}, {4.6f, 0.5f}, "MISSIONS", 32, kO + 1);
-  p.imgChip = &Picture(root, "imgChip", {-1.9f, -1.9f, 0}, {0.4f, 0.4f}, "ChipSkin0", kO + 1);
+  Label(root, "txMissionTitle", L::missions::kTxMissionTitle, {4.6f, 0.5f}, "MISSIONS", 32, kO + 1);
+  p.imgChip = &Picture(root, "imgChip", L::missions::kImgChip, {0.4f, 0.4f}, "ChipSkin0", kO + 1);
   struct Row {
     engine::Handle<engine::Text>* text;
     engine::Handle<engine::CanvasGroup>* group;
@@ -113,13 +115,13 @@ void Missions(GameObject& root) {
   };
   for (int i = 0; i < 3; ++i) {
     const std::string n = std::to_string(i + 1);
-    GameObject& row = Node(root, "cgMission" + n, {0, 1.2f - 1.1f * static_cast<float>(i), 0}, {4.8f, 1.0f});
+    GameObject& row = Node(root, "cgMission" + n, {0, L::missions::kRowTopY - L::missions::kRowStep * static_cast<float>(i), 0}, {4.8f, 1.0f});
     *rows[i].group = &row.AddComponent<engine::CanvasGroup>();
-    *rows[i].text = &Label(row, "txMission" + n, {-0.6f, 0.2f, 0}, {3.4f, 0.5f}, "", 22, kO + 1,
+    *rows[i].text = &Label(row, "txMission" + n, L::missions::kTxMission, {3.4f, 0.5f}, "", 22, kO + 1,
                            engine::TextAnchor::MiddleLeft);
-    *rows[i].progress = &Label(row, "txProgress" + n, {-0.6f, -0.25f, 0}, {3.4f, 0.4f}, "", 20, kO + 1,
+    *rows[i].progress = &Label(row, "txProgress" + n, L::missions::kTxProgress, {3.4f, 0.4f}, "", 20, kO + 1,
                                engine::TextAnchor::MiddleLeft);
-    auto& button = ButtonAt(row, "btClaim" + n, {1.75f, 0, 0}, {1.2f, 0.55f}, "BtClaim", kO + 1);
+    auto& button = ButtonAt(row, "btClaim" + n, L::missions::kBtClaim, {1.2f, 0.55f}, "BtClaim", kO + 1);
     auto& claim = button.gameObject().AddComponent<ClaimButton>();
     claim.button = &button;
     claim.txButton = &Label(button.gameObject(), "txClaim" + n, {}, {1.1f, 0.45f}, "", 20, kO + 2);
@@ -127,7 +129,7 @@ void Missions(GameObject& root) {
     const auto pressed = rows[i].pressed;
     button.onClick.Add([&p, pressed] { (p.*pressed)(); });
   }
-  p.txMission3Reward = &Label(root, "txMission3Reward", {-1.3f, -1.9f, 0}, {1.2f, 0.4f}, "", 20, kO + 1);
+  p.txMission3Reward = &Label(root, "txMission3Reward", L::missions::kTxMission3Reward, {1.2f, 0.4f}, "", 20, kO + 1);
   GameObject& mask = Node(root, "missionMask", {0, 0, 0}, size);
   auto& maskImage = mask.AddComponent<engine::Image>();
   maskImage.sprite = engine::Sprite{"DimMask", size};
@@ -145,28 +147,29 @@ void SkinShop(GameObject& root) {
   Frame(root, size);
   auto& p = root.AddComponent<SkinShopPopup>();
   p.IsCancelable = true;
-  p.txTitle = &Label(root, "txTitle", {0, 2.4f, 0}, {4.6f, 0.5f}, "", 32, kO + 1);
+  p.txTitle = &Label(root, "txTitle", L::skinShop::kTxTitle, {4.6f, 0.5f}, "", 32, kO + 1);
   int idx = 0;
   for (const auto& skin : SkinCatalog::kSkins) {
     const std::string n = std::to_string(idx);
-    const float x = -1.6f + 1.6f * static_cast<float>(idx % 3);
-    const float y = 1.1f - 2.0f * static_cast<float>(idx / 3);
+    namespace G = L::skinShop;
+    const float x = G::kCellLeftX + G::kCellStepX * static_cast<float>(idx % G::kColumns);
+    const float y = G::kCellTopY - G::kCellStepY * static_cast<float>(idx / G::kColumns);
     GameObject& cell = Node(root, "skinItem" + n, {x, y, 0}, {1.5f, 1.9f});
     auto& item = cell.AddComponent<ChipSkinItem>();
     item.idx = idx;
     item.prize = skin.price;
-    item.imgSkin = &Picture(cell, "imgSkin" + n, {0, 0.35f, 0}, {0.9f, 0.9f}, skin.sprite, kO + 1);
-    ButtonAt(cell, "selectButton" + n, {0, 0.35f, 0}, {0.9f, 0.9f}, "SelectFrame", kO + 2).onClick.Add([&item] {
+    item.imgSkin = &Picture(cell, "imgSkin" + n, L::skinShop::kImgSkin, {0.9f, 0.9f}, skin.sprite, kO + 1);
+    ButtonAt(cell, "selectButton" + n, L::skinShop::kSelectButton, {0.9f, 0.9f}, "SelectFrame", kO + 2).onClick.Add([&item] {
       item.Select();
     });
-    item.selectTick = &Picture(cell, "selectTick" + n, {0.4f, 0.7f, 0}, {0.35f, 0.35f}, "Tick", kO + 3).gameObject();
-    item.txPrize = &Label(cell, "txPrize" + n, {0, -0.3f, 0}, {1.4f, 0.35f}, "", 20, kO + 1);
-    auto& unlock = ButtonAt(cell, "unlockButton" + n, {0, -0.65f, 0}, {1.2f, 0.4f}, "BtBuy", kO + 1);
+    item.selectTick = &Picture(cell, "selectTick" + n, L::skinShop::kSelectTick, {0.35f, 0.35f}, "Tick", kO + 3).gameObject();
+    item.txPrize = &Label(cell, "txPrize" + n, L::skinShop::kTxPrize, {1.4f, 0.35f}, "", 20, kO + 1);
+    auto& unlock = ButtonAt(cell, "unlockButton" + n, L::skinShop::kUnlockButton, {1.2f, 0.4f}, "BtBuy", kO + 1);
     unlock.onClick.Add([&item] { item.Unlock(); });
     item.unlockButton = &unlock.gameObject();
-    item.txUnlockInfo = &Label(cell, "txUnlockInfo" + n, {0, -0.95f, 0}, {1.5f, 0.3f}, "", 14, kO + 1);
+    item.txUnlockInfo = &Label(cell, "txUnlockInfo" + n, L::skinShop::kTxUnlockInfo, {1.5f, 0.3f}, "", 14, kO + 1);
     // The lock covers the select button of a locked skin.
-    GameObject& lock = Node(cell, "imgLock" + n, {0, 0.35f, 0}, {0.9f, 0.9f});
+    GameObject& lock = Node(cell, "imgLock" + n, L::skinShop::kImgLock, {0.9f, 0.9f});
     auto& lockImage = lock.AddComponent<engine::Image>();
     lockImage.sprite = engine::Sprite{"Lock", {0.9f, 0.9f}};
     lockImage.sortingOrder = kO + 4;

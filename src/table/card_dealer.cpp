@@ -14,7 +14,7 @@ void CardDealer::Awake() {
   instance = this;
   GenerateCardSpritesDic();
   // The player guide arms the guide deck through the shell's link.
-  Core::ShellLinks::usePlayerGuideCards = [] {
+  Core::ShellLinks::Of(world()).usePlayerGuideCards = [] {
     if (CardManager::instance) CardManager::instance->UsePlayerGuideCards();
   };
 }
@@ -22,7 +22,7 @@ void CardDealer::Awake() {
 void CardDealer::OnDestroy() {
   if (instance != this) return;
   instance = nullptr;
-  Core::ShellLinks::usePlayerGuideCards = {};
+  Core::ShellLinks::Of(world()).usePlayerGuideCards = {};
 }
 
 void CardDealer::GenerateCardSpritesDic() {

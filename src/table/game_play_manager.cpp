@@ -231,7 +231,7 @@ engine::Routine GamePlayManager::RevealAllCards() {
     if (bank) bank->FlipCards();
     isBankCardRevealed = true;
   }
-  co_await engine::Seconds(0.3);
+  co_await engine::Seconds(kShowdownFlipWait);
   if (player && bank) {
     gameModel.AddBothHand(player->hand, bank->hand);
     gameModel.Judge();
@@ -239,7 +239,7 @@ engine::Routine GamePlayManager::RevealAllCards() {
     if (txBankHandType) txBankHandType->text = GetTypeName(bank->GetHandType());
     if (txPlayerHandType) txPlayerHandType->text = GetTypeName(player->GetHandType());
   }
-  co_await engine::Seconds(0.5);
+  co_await engine::Seconds(kShowdownNamesWait);
   std::vector<int> bankSelected, playerSelected;
   if (player && bank) {
     bankSelected = bank->hand.selectCard();
@@ -248,19 +248,19 @@ engine::Routine GamePlayManager::RevealAllCards() {
   EnableMiddleLayer();
   HightlightBankHand(bankSelected);
   EnableBankHandType();
-  co_await engine::Seconds(1.0);
+  co_await engine::Seconds(kShowdownHandShown);
   DisableMiddleLayer();
   DisableBankHandType();
-  co_await engine::Seconds(0.3);
+  co_await engine::Seconds(kShowdownHandGap);
   EnableMiddleLayer();
   HightlighPlayerHand(playerSelected);
   EnablePlayerHandType();
-  co_await engine::Seconds(1.0);
+  co_await engine::Seconds(kShowdownHandShown);
   DisableMiddleLayer();
   DisablePlayerHandType();
   ResetHightlight();
-  StartRoutine(InvokeAction([this] { ShowResult(); }, 0.5f));
-  co_await engine::Seconds(1.5);
+  StartRoutine(InvokeAction([this] { ShowResult(); }, kShowdownResultDelay));
+  co_await engine::Seconds(kShowdownTail);
 }
 
 void GamePlayManager::ShowResult() {

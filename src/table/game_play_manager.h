@@ -37,6 +37,14 @@ class GamePlayManager : public engine::Component {
   static constexpr double kStreetCardWait = 0.4;
   static constexpr double kAllInStreetWait = 0.7;
   static constexpr double kFoldResultDelay = 0.2;
+  // The showdown: flip, name both hands, show the bank's winning cards, a gap, the
+  // player's, then the result.
+  static constexpr double kShowdownFlipWait = 0.3;
+  static constexpr double kShowdownNamesWait = 0.5;
+  static constexpr double kShowdownHandShown = 1.0;
+  static constexpr double kShowdownHandGap = 0.3;
+  static constexpr float kShowdownResultDelay = 0.5f;
+  static constexpr double kShowdownTail = 1.5;
   static constexpr float kBetCountTime = 0.2f;
   static constexpr float kPotCountTime = 0.4f;
   static constexpr float kBankThinkMin = 1.0f;

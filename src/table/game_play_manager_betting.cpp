@@ -7,6 +7,7 @@
 #include "localization/localization.h"
 #include "table/action_disp.h"
 #include "table/bank.h"
+#include "table/bank_policy.h"
 #include "table/game_play_manager.h"
 #include "table/player.h"
 #include "table/table_manager.h"
@@ -34,6 +35,16 @@ const char* ActionName(Enums::Action action) {
     case Enums::Action::BuyIn: return "BuyIn";
   }
   return "";
+}
+// The bank only decides during a street; outside one, it reads as a street after the flop.
+BankSituation::Street BankStreet(GamePlayManager::State state) {
+  using St = BankSituation::Street;
+  switch (state) {
+    case GamePlayManager::State::Preflop: return St::Preflop;
+    case GamePlayManager::State::Turn: return St::Turn;
+    case GamePlayManager::State::River: return St::River;
+    default: return St::Flop;
+  }
 }
 }  // namespace
 
@@ -224,74 +235,19 @@ void GamePlayManager::WaitForBankAction() {
   ShowWaitingMessage();
   if (!bank || !player) return;
   bank->Think();
-  const int bb = BigBlind();
-  const int playerStack = player->carriedChipAmount;
-  const int callAmount = playerBetAmount - bankBetAmount;
-  const int bankRoom = bankBetAmount + bank->carriedChipAmount - playerBetAmount;
-  const int raiseCap = std::min(bankRoom, playerStack);
-  const int raiseFloor = std::min({minRaiseAmountAllowed, bankRoom, playerStack});
-  auto bounded = [&](int x) { return x > raiseCap ? raiseCap : std::max(x, raiseFloor); };
-  auto draw = [&](int lo, int hi) { return world().random().Range(lo, hi + 1); };
-
   if (playerBetAmount < bankBetAmount) return;
-  Enums::Action action = Enums::Action::Check;
-  int amount = 0;
-  using C = HandCondition;
-  if (callAmount == 0) {
-    switch (bank->condition) {
-      case C::Good:
-        action = Enums::Action::Raise;
-        amount = bounded(draw(1, 6) * bb);
-        break;
-      case C::God:
-        if (state == State::River) {
-          action = Enums::Action::Raise;
-          amount = raiseCap;
-          break;
-        }
-        [[fallthrough]];
-      case C::VeryGood:
-        action = Enums::Action::Raise;
-        amount = bounded(draw(7, 20) * bb);
-        break;
-      default:
-        action = Enums::Action::Check;
-        break;
-    }
-  } else {
-    action = Enums::Action::Call;
-    switch (bank->condition) {
-      case C::Irrational: break;
-      case C::Bad:
-        if (!(state == State::Preflop && callAmount <= 4 * bb)) action = Enums::Action::Fold;
-        break;
-      case C::SoSo:
-        if (callAmount > 10 * bb) action = Enums::Action::Fold;
-        break;
-      case C::Good:
-        if (raiseCap == 0 || isBankRaise) break;
-        if (callAmount >= 12 * bb) {
-          if (world().random().Range(0, 4) != 0) action = Enums::Action::Fold;
-          break;
-        }
-        if (callAmount > 4 * bb) break;
-        action = Enums::Action::Raise;
-        amount = bounded(draw(4, 9) * bb);
-        break;
-      case C::VeryGood:
-        if (raiseCap == 0 || isBankRaise) break;
-        action = Enums::Action::Raise;
-        amount = bounded(callAmount);
-        break;
-      case C::God:
-        if (raiseCap == 0) break;
-        action = Enums::Action::Raise;
-        amount = bounded(state == State::River ? 2 * callAmount : callAmount);
-        break;
-      case C::NotEvaluateYet: break;
-    }
-  }
-  StartRoutine(BankAction(action, amount));
+  BankSituation s;
+  s.grade = bank->condition;
+  s.street = BankStreet(state);
+  s.bigBlind = BigBlind();
+  s.playerBet = playerBetAmount;
+  s.bankBet = bankBetAmount;
+  s.playerStack = player->carriedChipAmount;
+  s.bankStack = bank->carriedChipAmount;
+  s.minRaise = minRaiseAmountAllowed;
+  s.bankRaisedThisStreet = isBankRaise;
+  const BankChoice choice = ChooseBankAction(s, [this](int lo, int hi) { return world().random().Range(lo, hi); });
+  StartRoutine(BankAction(choice.action, choice.amount));
 }
 
 engine::Routine GamePlayManager::BankAction(Enums::Action action, int amount) {

@@ -209,7 +209,7 @@ void GameResultPanel::NextRound() {
     });
     return;
   }
-  if (static_cast<double>(gamePlayManager->GetPlayerChipRemain()) < 0.2 * BuyIn()) {
+  if (static_cast<double>(gamePlayManager->GetPlayerChipRemain()) < kOfferBuyInBelowShare * BuyIn()) {
     WhenNoPopup([this] {
       PopupManager::Instance->OpenBuyInPopup([this] { BuyInAndContinue(); }, [this] { BackToMenu(); });
     });

@@ -26,6 +26,8 @@ class GameResultPanel : public FadeInOutEffect {
   static constexpr double kNextDealDelay = 0.8;
   static constexpr double kBackToMenuDelay = 0.5;
   static constexpr double kPopupRetryInterval = 0.1;
+  // After a hand, a stack below this share of the buy-in is offered a buy-in before the next deal.
+  static constexpr double kOfferBuyInBelowShare = 0.2;
 
   engine::Text* txResult = nullptr;
   engine::Text* txGemNum = nullptr;

@@ -127,13 +127,13 @@ int Playerr::Bet(int betAmount) {
     if (txCarriedChipAmount) txCarriedChipAmount->text = std::to_string(chip);
     return all;
   }
-  StartRoutine(AnimChipAmount(chip, chip - betAmount, 0.2f));
+  StartRoutine(AnimChipAmount(chip, chip - betAmount, Player::kChipCountTime));
   chip -= betAmount;
   return betAmount;
 }
 
 void Playerr::EarnChips(int earnAmount) {
-  StartRoutine(AnimChipAmount(chip, chip + earnAmount, 0.2f));
+  StartRoutine(AnimChipAmount(chip, chip + earnAmount, Player::kChipCountTime));
   chip += earnAmount;
 }
 

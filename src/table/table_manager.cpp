@@ -14,13 +14,13 @@ void TableManager::Awake() {
     return;
   }
   Instance = this;
-  Core::ShellLinks::buyInAmount = [] { return Instance ? Instance->BuyInAmount : 0; };
+  Core::ShellLinks::Of(world()).buyInAmount = [] { return Instance ? Instance->BuyInAmount : 0; };
 }
 
 void TableManager::OnDestroy() {
   if (Instance != this) return;
   Instance = nullptr;
-  Core::ShellLinks::buyInAmount = {};
+  Core::ShellLinks::Of(world()).buyInAmount = {};
 }
 
 void TableManager::Start() {

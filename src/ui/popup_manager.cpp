@@ -1,6 +1,7 @@
 #include "ui/popup_manager.h"
 
 #include "engine/world.h"
+#include "game/utilities.h"
 #include "localization/localization.h"
 #include "ui/alert_popup.h"
 #include "ui/buy_in_popup.h"
@@ -62,7 +63,7 @@ void PopupManager::OpenMissionPopup() {
 
 void PopupManager::OpenInGameBuyInPopup(std::function<void()> onBuyInPressed) {
   OpenPopup<Core::InGameBuyInPopup>(Type::InGameBuyInPopup, true, [&, this](Core::InGameBuyInPopup* p) {
-    p->SetBodyText("Buy in: " + Core::ShellLinks::ChipStringFormat(Core::ShellLinks::BuyInAmount()));
+    p->SetBodyText("Buy in: " + Utilities::GetChipStringFormat(Core::ShellLinks::BuyInAmount()));
     p->AddButtonCallback(std::move(onBuyInPressed));
     p->AddOnCloseCallback(PopupCloseCallback());
   });

@@ -1,40 +1,55 @@
 #pragma once
 #include <functional>
-#include <string>
+
+#include "engine/world.h"
 
 namespace CorvalenGame::Core {
 
 // The few read-outs the interface shell needs from folders built after it (host signals,
-// wallet, table level, card deck). Their owners install them when created (Awake) and
-// reset them when destroyed (OnDestroy); a test installs what it needs. An unset link
-// reads as "nothing": not paused, no double reward, no chips, buy-in 0, no guide deck.
+// wallet, table level, card deck), held by the world: their owners install them when
+// created (Awake) and take them back when destroyed (OnDestroy), and a new world starts
+// with none. An unset link reads as "nothing": not paused, no double reward, no chips,
+// buy-in 0, no guide deck.
 struct ShellLinks {
-  static inline std::function<bool()> isPause;               // Signals.Instance.IsPause
-  static inline std::function<bool()> isDoubleRewardPeriod;  // Signals.Instance.IsDoubleRewardPeroid
-  static inline std::function<int()> walletChips;            // ChipManager's chips, in chip units
-  static inline std::function<int()> buyInAmount;            // TableManager.Instance.BuyInAmount
-  static inline std::function<void()> usePlayerGuideCards;   // CardManager.UsePlayerGuideCards
-  static inline std::function<std::string(int)> chipStringFormat;  // Utilities::GetChipStringFormat
+  std::function<bool()> isPause;               // Signals.Instance.IsPause
+  std::function<bool()> isDoubleRewardPeriod;  // Signals.Instance.IsDoubleRewardPeroid
+  std::function<int()> walletChips;            // ChipManager's chips, in chip units
+  std::function<int()> buyInAmount;            // TableManager.Instance.BuyInAmount
+  std::function<void()> usePlayerGuideCards;   // CardManager.UsePlayerGuideCards
 
-  static bool IsPause() { return isPause && isPause(); }
-  static bool IsDoubleRewardPeriod() { return isDoubleRewardPeriod && isDoubleRewardPeriod(); }
-  static int WalletChips() { return walletChips ? walletChips() : 0; }
-  static int BuyInAmount() { return buyInAmount ? buyInAmount() : 0; }
+  static ShellLinks& Of(engine::World& world) { return world.Local<ShellLinks>(); }
+  // The current world's links; a test installs what it needs here.
+  static ShellLinks& Current() { return Of(*engine::World::Current()); }
+
+  static bool IsPause() {
+    const ShellLinks* l = Find();
+    return l && l->isPause && l->isPause();
+  }
+  static bool IsDoubleRewardPeriod() {
+    const ShellLinks* l = Find();
+    return l && l->isDoubleRewardPeriod && l->isDoubleRewardPeriod();
+  }
+  static int WalletChips() {
+    const ShellLinks* l = Find();
+    return l && l->walletChips ? l->walletChips() : 0;
+  }
+  static int BuyInAmount() {
+    const ShellLinks* l = Find();
+    return l && l->buyInAmount ? l->buyInAmount() : 0;
+  }
   static void UsePlayerGuideCards() {
-    if (usePlayerGuideCards) usePlayerGuideCards();
+    const ShellLinks* l = Find();
+    if (l && l->usePlayerGuideCards) l->usePlayerGuideCards();
   }
-  // Without the economy folder linked the plain number stands in.
-  static std::string ChipStringFormat(int amount) {
-    return chipStringFormat ? chipStringFormat(amount) : std::to_string(amount);
-  }
-  // Forgets every link (between test worlds).
+  // Forgets the current world's links: only a scene rebuilt in the same world needs it.
   static void Reset() {
-    isPause = {};
-    isDoubleRewardPeriod = {};
-    walletChips = {};
-    buyInAmount = {};
-    usePlayerGuideCards = {};
-    chipStringFormat = {};
+    if (engine::World* w = engine::World::Current()) Of(*w) = {};
+  }
+
+ private:
+  static ShellLinks* Find() {
+    engine::World* w = engine::World::Current();
+    return w ? &Of(*w) : nullptr;
   }
 };
 

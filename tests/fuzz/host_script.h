@@ -25,7 +25,6 @@
 #include "scene/tap.h"
 #include "table/game_play_manager.h"
 #include "table/table_manager.h"
-#include "ui/shell_links.h"
 
 namespace fuzz_support {
 
@@ -64,7 +63,6 @@ inline ScriptRun RunHostScript(std::string_view text, ScriptLimits limits = {}) 
     world.clock().UseVirtualTime(engine::DateTime{2026, 5, 1, 12, 0, 0});
     const bool standAlone = text.substr(0, 11) == "%standalone";
     if (!standAlone) world.SetHostBridge(&bridge);
-    CorvalenGame::Core::ShellLinks::Reset();
     scene::GameOptions options;
     options.seed = 1;
     options.standAlone = standAlone;
@@ -115,7 +113,6 @@ inline ScriptRun RunHostScript(std::string_view text, ScriptLimits limits = {}) 
   run.singletonsLeft = CorvalenGame::Core::VeltoFunctionCaller::Instance || CorvalenGame::Core::AdManager::Instance ||
                        ChipManager::Instance || GemManager::Instance || LifeManager::Instance ||
                        CorvalenGame::TexasHoldEm::TableManager::Instance;
-  CorvalenGame::Core::ShellLinks::Reset();
   engine::Log::SetSink(std::move(previous));
   return run;
 }

@@ -13,6 +13,18 @@ TEST(ChipFormatTest, TableForm) {
   EXPECT_EQ(Utilities::GetWalletFormat(1000), "1,000,000");
 }
 
+TEST(GemFormat, GroupsSmallAmountsAndCutsLargeOnesToTwoDecimals) {
+  struct Case {
+    int amount;
+    const char* text;
+  };
+  for (const Case c : {Case{0, "0"}, Case{9999, "9,999"}, Case{10000, "10.00K"}, Case{12345, "12.34K"},
+                       Case{999999, "999.99K"}, Case{1000000, "1.00M"}, Case{1234567, "1.23M"}, Case{-5, "-5"},
+                       Case{-12345, "-12,345"}, Case{2147483647, "2147.48M"}}) {
+    EXPECT_EQ(Utilities::GetGemFormat(c.amount), c.text) << c.amount;
+  }
+}
+
 TEST(UtilitiesTest, CountersStartFromZero) {
   engine::World world;
   Utilities::IncreaseByOne("DAILYGAMEPLAY");

@@ -11,7 +11,7 @@
 #include "host/signals.h"
 #include "host/velto_function_caller.h"
 #include "localization/localization.h"
-#include "support/recording_host_bridge.h"
+#include "support/test_world.h"
 
 namespace host_test {
 
@@ -44,10 +44,7 @@ struct FakeHostTargets : engine::Component, GemHostTarget, LifeHostTarget, PeekH
 
 // The host folder's objects in one world with a virtual clock, a recording bridge and a
 // captured log. Embedded or stand-alone as asked; nothing has started until the first Step.
-struct HostWorld {
-  engine::LogCapture log;
-  host_support::RecordingHostBridge bridge;
-  engine::World world;
+struct HostWorld : test_support::TestWorld {
   Signals* signals = nullptr;
   VeltoFunctionCaller* caller = nullptr;
   AdManager* ads = nullptr;
@@ -58,8 +55,8 @@ struct HostWorld {
 
   static constexpr double kFrame = 0.05;
 
-  explicit HostWorld(bool standAlone, bool withBridge = true) {
-    if (withBridge) world.SetHostBridge(&bridge);
+  explicit HostWorld(bool standAlone, bool withBridge = true) : TestWorld(kFrame) {
+    if (withBridge) AttachBridge();
     world.Instantiate(
         [&](engine::GameObject& root) {
           signals = &root.AddChild("Signals").AddComponent<Signals>();
@@ -71,18 +68,6 @@ struct HostWorld {
           targets = &root.AddChild("Economy").AddComponent<FakeHostTargets>();
         },
         engine::Vec3{}, "Host");
-  }
-
-  void Step() { world.Step(kFrame); }
-  // Steps frames until `seconds` more of world time have passed.
-  void Run(double seconds) {
-    const double end = world.clock().Time() + seconds - 1e-9;
-    while (world.clock().Time() < end) Step();
-  }
-  // Queues a message as the host would send it and delivers it with the next frame.
-  void Post(const std::string& method, const std::string& argument = "") {
-    world.inbox().Post({"VeltoFunctionCaller", method, argument});
-    Step();
   }
 };
 

@@ -27,7 +27,7 @@
 #include "host/java_activity.h"
 #include "host/velto_function_caller.h"
 #include "localization/localization.h"
-#include "support/recording_host_bridge.h"
+#include "support/test_world.h"
 #include "ui/fade_in_out_effect.h"
 #include "ui/popup_manager.h"
 #include "ui/shell_links.h"
@@ -80,12 +80,8 @@ struct Options {
 // The economy's managers in one headless world with a virtual clock, a recording host
 // bridge (embedded mode), the real message receiver and the built-in string tables.
 // Popups and panels are added on demand. Nothing has started until the first Step.
-struct EconomyWorld {
+struct EconomyWorld : test_support::TestWorld {
   static constexpr double kFrame = 0.05;
-
-  engine::LogCapture log;
-  host_support::RecordingHostBridge bridge;
-  engine::World world;
 
   Localization* localization = nullptr;
   JavaActivity* activity = nullptr;
@@ -110,40 +106,25 @@ struct EconomyWorld {
   SkinManager* skins = nullptr;
   std::vector<engine::Image*> tableChips;
 
-  explicit EconomyWorld(const Options& options = {}) {
-    world.SetHostBridge(&bridge);
-    world.clock().UseVirtualTime(options.start);
+  explicit EconomyWorld(const Options& options = {}) : TestWorld(kFrame, options.start) {
+    AttachBridge();
     if (options.storeFile) world.SetSettings(std::make_unique<engine::SettingsStore>(options.storeFile->file));
     if (options.seed) {
       options.seed(world.settings());
       world.settings().Flush();
     }
     const int buyIn = options.buyIn;
-    ShellLinks::buyInAmount = [buyIn] { return buyIn; };
+    ShellLinks::Of(world).buyInAmount = [buyIn] { return buyIn; };
 
     world.Instantiate([&](engine::GameObject& root) { Build(root); }, engine::Vec3{}, "Economy");
     if (options.earlyLanguage) localization->SetLanguage(*options.earlyLanguage);
   }
 
-  ~EconomyWorld() { ShellLinks::Reset(); }
-
-  void Step(double dt = kFrame) { world.Step(dt); }
-  // Steps frames until `seconds` more of world time have passed.
-  void Run(double seconds) {
-    const double end = world.clock().Time() + seconds - 1e-9;
-    while (world.clock().Time() < end) Step();
-  }
-  // A host message, delivered with the next frame.
-  void Post(const std::string& method, const std::string& argument = "") {
-    world.inbox().Post({"VeltoFunctionCaller", method, argument});
-    Step();
-  }
   // The host's country message.
   void Country(const std::string& country) { Post("setCountry", country); }
 
   engine::SettingsStore& store() { return world.settings(); }
   double Now() const { return const_cast<engine::World&>(world).clock().NowSeconds(); }
-  std::vector<std::string> HostCalls() { return bridge.TakeMethodCalls(); }
   std::size_t ButtonSounds() const {
     std::size_t n = 0;
     for (const auto& clip : audio->History()) n += clip == "button";

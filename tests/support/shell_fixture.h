@@ -4,23 +4,16 @@
 #include <cmath>
 #include <string>
 
-#include "engine/log.h"
-#include "engine/world.h"
-#include "ui/shell_links.h"
+#include "support/test_world.h"
 
 namespace shell_support {
 
 // A bare world with a virtual clock, captured log and no links to the later folders.
-class ShellTest : public ::testing::Test {
+class ShellTest : public ::testing::Test, public test_support::TestWorld {
  protected:
   static constexpr double kDt = 0.01;
 
-  ShellTest() {
-    world.clock().UseVirtualTime(engine::DateTime{2024, 3, 5, 12, 0, 0});
-    world.random().Seed(7);
-    CorvalenGame::Core::ShellLinks::Reset();
-  }
-  ~ShellTest() override { CorvalenGame::Core::ShellLinks::Reset(); }
+  ShellTest() : TestWorld(kDt, engine::DateTime{2024, 3, 5, 12, 0, 0}) { world.random().Seed(7); }
 
   // Steps frames of kDt until `seconds` more have passed.
   void RunFor(double seconds) {
@@ -33,9 +26,6 @@ class ShellTest : public ::testing::Test {
   engine::GameObject* Make(const engine::Template& build, const std::string& name = "Object") {
     return world.Instantiate(build, engine::Vec3{}, name);
   }
-
-  engine::World world;
-  engine::LogCapture log;
 };
 
 }  // namespace shell_support

@@ -7,6 +7,7 @@
 #include "economy/chip_manager.h"
 #include "economy/gem_manager.h"
 #include "game/keys.h"
+#include "game/parameters.h"
 #include "economy/life_manager.h"
 #include "engine/clock.h"
 #include "engine/log.h"
@@ -16,14 +17,13 @@
 #include "rules/card_manager.h"
 #include "scene/game_scene.h"
 #include "scene/tap.h"
-#include "support/recording_host_bridge.h"
+#include "support/test_world.h"
 #include "table/bank.h"
 #include "table/game_play_manager.h"
 #include "table/game_result_panel.h"
 #include "table/player.h"
 #include "table/table_manager.h"
 #include "ui/popup_manager.h"
-#include "ui/shell_links.h"
 
 namespace table_support {
 
@@ -32,7 +32,7 @@ using namespace CorvalenGame::TexasHoldEm;
 // The whole game scene in a world with a virtual clock, a seeded deck and a captured log.
 // Stand-alone by default (the emulator plays the host, host calls become log lines);
 // embedded, the calls land in a recording bridge and the test answers for the host.
-struct GameWorld {
+struct GameWorld : test_support::TestWorld {
   struct Options {
     bool standAlone = true;
     std::uint64_t seed = 7;
@@ -48,9 +48,6 @@ struct GameWorld {
 
   static constexpr double kFrame = 1.0 / 60;
 
-  engine::LogCapture log;
-  host_support::RecordingHostBridge bridge;
-  engine::World world;
   GamePlayManager* game = nullptr;
   GameResultPanel* panel = nullptr;
   Player* player = nullptr;
@@ -58,11 +55,9 @@ struct GameWorld {
   Options options;
 
   GameWorld() : GameWorld(Options{}) {}
-  explicit GameWorld(Options o) : options(o) {
+  explicit GameWorld(Options o) : TestWorld(kFrame, engine::DateTime{2026, 5, 1, 12, 0, 0}), options(o) {
     engine::Log::SetQuiet(true);
-    CorvalenGame::Core::ShellLinks::Reset();
-    world.clock().UseVirtualTime(engine::DateTime{2026, 5, 1, 12, 0, 0});
-    if (!o.standAlone) world.SetHostBridge(&bridge);
+    if (!o.standAlone) AttachBridge();
     auto& store = world.settings();
     if (o.walletChips >= 0) store.SetInt(Keys::INT_NUM_CHIP, o.walletChips);
     if (!o.firstOpen) store.SetInt(Keys::INT_FIRST_OPEN_USER, Keys::NOT_FIRST_OPEN_USER);
@@ -83,29 +78,12 @@ struct GameWorld {
     Step();  // start-up: every Start, the host's launch messages
     if (!o.standAlone) AnswerLaunch();
   }
-  ~GameWorld() { CorvalenGame::Core::ShellLinks::Reset(); }
-
   template <typename T>
   T* Get(std::string_view name) const {
     engine::GameObject* o = world.Find(name);
     return o ? o->GetComponent<T>() : nullptr;
   }
 
-  // --- time ---
-  void Step() { world.Step(kFrame); }
-  void Run(double seconds) {
-    const double end = world.clock().Time() + seconds - 1e-9;
-    while (world.clock().Time() < end) Step();
-  }
-  // Steps until pred holds; false when maxSeconds pass first.
-  bool RunUntil(const std::function<bool()>& pred, double maxSeconds = 60) {
-    const double end = world.clock().Time() + maxSeconds;
-    while (!pred()) {
-      if (world.clock().Time() >= end) return false;
-      Step();
-    }
-    return true;
-  }
   double Now() { return world.clock().Time(); }
 
   // --- input ---
@@ -155,15 +133,12 @@ struct GameWorld {
   }
 
   // --- host ---
-  void Host(const std::string& method, const std::string& argument = "") {
-    world.inbox().Post({"VeltoFunctionCaller", method, argument});
-  }
   // The launch messages a host sends (embedded mode).
   void AnswerLaunch() {
     Host("setGems", std::to_string(options.gems));
     Host("updateGemUI");
-    Host("setMaxHp", "20");
-    Host("setRefillPeriod", "180");
+    Host("setMaxHp", std::to_string(Parameters::MAX_LIFE));
+    Host("setRefillPeriod", std::to_string(Parameters::RECOVER_TIME));
     Host("hpNumSync", std::to_string(options.tickets));
     Host("hpTimeSync", "-1");
     Host("setAdInterval", "20");

@@ -54,7 +54,6 @@ TEST(StartUp, BeforeTheCountryNothingIsLoaded) {
   world.Step(1.0 / 60);
   EXPECT_EQ(ChipManager::Instance->GetNumChip(), 1000);
   EXPECT_EQ(Localization::Instance->Language(), Enums::LanguageCode::JP);
-  CorvalenGame::Core::ShellLinks::Reset();
 }
 
 TEST(HostCalls, AHandAndItsInterstitialBreak) {

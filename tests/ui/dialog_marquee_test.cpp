@@ -108,8 +108,8 @@ TEST_F(DialogTest, DialogControlShowsHidesThroughItsAnimationAndSwitchesOff) {
 class MarqueeTest : public shell_support::ShellTest {
  protected:
   MarqueeTest() {
-    ShellLinks::isPause = [this] { return paused; };
-    ShellLinks::isDoubleRewardPeriod = [this] { return doubleReward; };
+    ShellLinks::Current().isPause = [this] { return paused; };
+    ShellLinks::Current().isDoubleRewardPeriod = [this] { return doubleReward; };
   }
   static engine::Template BannerTemplate() {
     return [](engine::GameObject& o) {

@@ -58,8 +58,8 @@ class PopupTest : public shell_support::ShellTest {
     loc->stringResource = locObject->GetComponent<StringResource>();
     loc->SetLanguage(Enums::LanguageCode::EN);
 
-    ShellLinks::walletChips = [this] { return wallet; };
-    ShellLinks::buyInAmount = [this] { return buyIn; };
+    ShellLinks::Current().walletChips = [this] { return wallet; };
+    ShellLinks::Current().buyInAmount = [this] { return buyIn; };
 
     Make([&](engine::GameObject& o) {
       manager = &o.AddComponent<PopupManager>();
@@ -272,9 +272,8 @@ TEST_F(PopupTest, BuyInPopupShowsTheWalletAndOffersBuyInOnlyWhenItCoversTheBuyIn
 
 TEST_F(PopupTest, InGameBuyInShowsTheBuyInInChipFormat) {
   wallet = 1234;
-  ShellLinks::chipStringFormat = [](int amount) { return "<" + std::to_string(amount) + ">"; };
   manager->OpenInGameBuyInPopup([this] { trace.push_back("buy"); });
-  EXPECT_EQ(TextOf("txBody"), "Buy in: <500>");
+  EXPECT_EQ(TextOf("txBody"), "Buy in: 500K");  // the table's form, as at a table
   EXPECT_EQ(TextOf("txRestChip"), "You chips left: 1,234,000");
   Settle();
   world.Press("btBuyIn");

@@ -15,7 +15,7 @@ using CorvalenGame::TexasHoldEm::SoundManager;
 
 class SoundTest : public shell_support::ShellTest {
  protected:
-  SoundTest() { ShellLinks::isPause = [this] { return paused; }; }
+  SoundTest() { ShellLinks::Current().isPause = [this] { return paused; }; }
 
   SoundManager& MakeSound() {
     SoundManager* sound = nullptr;

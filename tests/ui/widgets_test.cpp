@@ -240,7 +240,7 @@ TEST_F(PlayerGuideTest, AFirstOpenUserGetsTheGuideDeckAndTheHint) {
     if (c.stored) world.settings().SetInt(Keys::INT_FIRST_OPEN_USER, c.value);
     else world.settings().DeleteKey(Keys::INT_FIRST_OPEN_USER);
     int guideDecks = 0;
-    CorvalenGame::Core::ShellLinks::usePlayerGuideCards = [&] { ++guideDecks; };
+    CorvalenGame::Core::ShellLinks::Current().usePlayerGuideCards = [&] { ++guideDecks; };
     auto* guide = MakeGuide();
     EXPECT_EQ(guideDecks, c.guided ? 1 : 0) << c.value;
     EXPECT_EQ(guide->activeSelf(), c.guided) << c.value;
