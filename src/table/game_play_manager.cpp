@@ -228,10 +228,13 @@ engine::Routine GamePlayManager::RevealAllCards() {
     if (bank) bank->FlipCards();
     isBankCardRevealed = true;
   }
-  co_await engine::Seconds(0.3);
+  // The betting is over: the hand is decided now, and a leave during the reveal is paid.
   if (player && bank) {
     gameModel.AddBothHand(player->hand, bank->hand);
     gameModel.Judge();
+  }
+  co_await engine::Seconds(0.3);
+  if (player && bank) {
     if (MissionManager::Instance) MissionManager::Instance->CheckDailyChallenge(player->hand.type);
     if (txBankHandType) txBankHandType->text = GetTypeName(bank->GetHandType());
     if (txPlayerHandType) txPlayerHandType->text = GetTypeName(player->GetHandType());

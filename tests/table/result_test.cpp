@@ -358,3 +358,51 @@ TEST(Table, FreeModeWithExactlyOneBuyIn) {
   EXPECT_EQ(w.Wallet(), 0);
   EXPECT_TRUE(w.Logged("FirebaseEvent: new_table_buy_in_500"));
 }
+
+// A decided hand belongs to its winner from the decision on: leaving then takes the pot
+// to the wallet with the stack, whether the panel or the showdown still shows.
+TEST(Table, LeavingADecidedHandKeepsWhatItWon) {
+  enum class When { BankFoldPanel, ShowdownStart, ShowdownPanel, TiePanel };
+  struct Case {
+    const char* name;
+    std::vector<std::string> deck;
+    When when;
+  };
+  const Case cases[] = {
+      {"bank fold, at the panel", {"AS", "7C", "AH", "2D"}, When::BankFoldPanel},
+      {"showdown win, as the cards turn", kAcesAgainstJunk, When::ShowdownStart},
+      {"showdown win, at the panel", kAcesAgainstJunk, When::ShowdownPanel},
+      {"tie, at the panel", {"2C", "3D", "4H", "5C", "AS", "KS", "QS", "JS", "10S"}, When::TiePanel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameWorld w;
+    w.StackNextDeck(c.deck);
+    ASSERT_TRUE(w.OpenTable());
+    int owed = 0;  // what the decided hand gives back to the player
+    if (c.when == When::BankFoldPanel) {
+      ShoveIntoJunk(w);
+      owed = w.Pot();
+    } else if (c.when == When::ShowdownStart) {
+      ASSERT_TRUE(w.RunUntil(
+          [&] {
+            if (w.PlayersTurn()) w.Tap("callOrCheckButton");
+            return w.game->state == State::River && w.game->isBankCardRevealed;
+          },
+          60));
+      owed = w.Pot();
+    } else {
+      ASSERT_TRUE(CallDown(w));
+      owed = c.when == When::TiePanel ? w.game->playerBetAmount : w.Pot();
+    }
+    ASSERT_GT(owed, 0);
+    const int expected = w.Wallet() + w.PlayerStack() + owed;
+    ASSERT_TRUE(w.Tap("leaveButton"));
+    ASSERT_TRUE(w.TapWhenReady("alertButton"));
+    EXPECT_FALSE(w.game->IsTableOpen());
+    EXPECT_EQ(w.Wallet(), expected);
+    w.Run(5);
+    EXPECT_EQ(w.Wallet(), expected);
+    EXPECT_EQ(w.LogCount("DealInitialCard"), 1u);
+  }
+}
