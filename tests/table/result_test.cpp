@@ -406,3 +406,55 @@ TEST(Table, LeavingADecidedHandKeepsWhatItWon) {
     EXPECT_EQ(w.LogCount("DealInitialCard"), 1u);
   }
 }
+
+// The next hand is not dealt behind an open leave dialog: OK leaves with nothing spent on
+// a hand that never started, the cross lets the deal go on.
+TEST(Table, TheNextDealWaitsForTheLeaveDialog) {
+  for (const bool confirm : {true, false}) {
+    SCOPED_TRACE(confirm ? "OK" : "cross");
+    GameWorld w;
+    w.StackNextDeck({"AS", "7C", "AH", "2D"});
+    ASSERT_TRUE(w.OpenTable());
+    const int tickets = LifeManager::Instance->HpCount();
+    ShoveIntoJunk(w);
+    ASSERT_TRUE(w.Tap("leaveButton"));
+    w.Run(6);  // the panel closes and pays; the deal would follow 1 s later
+    EXPECT_FALSE(w.panel->IsShowingResult());
+    EXPECT_EQ(w.PlayerStack(), 510);
+    EXPECT_EQ(w.LogCount("DealInitialCard"), 1u);
+    EXPECT_EQ(LifeManager::Instance->HpCount(), tickets);
+    if (confirm) {
+      ASSERT_TRUE(w.TapWhenReady("alertButton"));
+      EXPECT_EQ(w.Wallet(), 500 + 510);
+      w.Run(3);
+      EXPECT_EQ(w.LogCount("DealInitialCard"), 1u);
+      EXPECT_EQ(LifeManager::Instance->HpCount(), tickets);
+      EXPECT_EQ(w.Wallet(), 500 + 510);
+    } else {
+      ASSERT_TRUE(w.TapWhenReady("alertCloseButton"));
+      ASSERT_TRUE(w.WaitForPlayersTurn());
+      EXPECT_EQ(w.LogCount("DealInitialCard"), 2u);
+      EXPECT_EQ(LifeManager::Instance->HpCount(), tickets - 1);
+    }
+  }
+}
+
+// "No more entry tickets!" after a hand ends the table by either of its controls.
+TEST(NextRound, NoTicketsAlertReturnsToTheLobbyByButtonOrCross) {
+  for (const char* control : {"alertButton", "alertCloseButton"}) {
+    SCOPED_TRACE(control);
+    GameWorld::Options o;
+    o.tickets = 1;
+    GameWorld w(o);
+    ASSERT_TRUE(w.OpenTable());
+    ASSERT_TRUE(w.Tap("foldButton"));
+    ASSERT_TRUE(w.RunUntil([&] { return w.PopupOpen("AlertPopup"); }));
+    ASSERT_EQ(w.Text("txBody"), "No more entry tickets!");
+    ASSERT_TRUE(w.TapWhenReady(control));
+    w.Run(1);
+    EXPECT_FALSE(w.game->IsTableOpen());
+    EXPECT_EQ(w.Wallet(), 500 + 495);
+    EXPECT_EQ(w.LogCount("AddChip495"), 1u);
+    EXPECT_TRUE(w.CanTap("playButton"));
+  }
+}
