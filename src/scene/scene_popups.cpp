@@ -136,7 +136,10 @@ void Missions(GameObject& root) {
   p.txCompleted = &Label(mask, "txCompleted", {}, {4.6f, 1.2f}, "", 26, kO + 4);
   mask.SetActive(false);
   p.mask = &mask;
-  CloseCross(root, "missionCloseButton", size).onClick.Add([&p] { p.OnCloseButtonPressed(); });
+  auto& cross = CloseCross(root, "missionCloseButton", size);
+  // Above the all-claimed mask: that popup must still close.
+  if (auto* image = cross.gameObject().GetComponent<engine::Image>()) image->sortingOrder = kO + 5;
+  cross.onClick.Add([&p] { p.OnCloseButtonPressed(); });
 }
 
 void SkinShop(GameObject& root) {
