@@ -8,6 +8,7 @@
 #include "economy/skin_catalog.h"
 #include "economy/skin_shop_popup.h"
 #include "game/enums.h"
+#include "localization/localization.h"
 #include "scene/scene_builder.h"
 #include "scene/scene_data.h"
 #include "ui/alert_popup.h"
@@ -97,7 +98,7 @@ void Missions(GameObject& root) {
   Frame(root, size);
   auto& p = root.AddComponent<MissionPopup>();
   p.IsCancelable = true;
-  Label(root, "txMissionTitle", {0, 2.05f, 0}, {4.6f, 0.5f}, "MISSIONS", 32, kO + 1);
+  Label(root, "txMissionTitle", {0, 2.05f, 0}, {4.6f, 0.5f}, Localization::FixedText("MISSIONS"), 32, kO + 1);
   p.imgChip = &Picture(root, "imgChip", {-1.9f, -1.9f, 0}, {0.4f, 0.4f}, "ChipSkin0", kO + 1);
   struct Row {
     engine::Handle<engine::Text>* text;

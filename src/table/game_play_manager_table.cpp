@@ -284,15 +284,16 @@ void GamePlayManager::OpenFreeModePopup() {
   ButtonSound();
   if (Wallet() < BuyIn()) {
     if (PopupManager::Instance)
-      PopupManager::Instance->OpenAlertPopup("Not enough chips!", Localization::LocalizedString(Enums::StringMapping::Yes),
+      PopupManager::Instance->OpenAlertPopup(Localization::FixedText("Not enough chips!"), Localization::LocalizedString(Enums::StringMapping::Yes),
                                              {}, {});
     SendEvent("player_out_of_chip");
     return;
   }
   if (PopupManager::Instance)
     PopupManager::Instance->OpenInfoPopup(
-        "Free Mode", "Welcome to Free Mode! No entry tickets needed to play, but no gems rewarded.", "PLAY",
-        [this] { NewTableFreeMode(); });
+        Localization::FixedText("Free Mode"),
+        Localization::FixedText("Welcome to Free Mode! No entry tickets needed to play, but no gems rewarded."),
+        Localization::FixedText("PLAY"), [this] { NewTableFreeMode(); });
 }
 
 void GamePlayManager::NewTableFreeMode() {

@@ -211,7 +211,7 @@ void GameResultPanel::NextRound() {
         *done = true;
         BackToMenu();
       };
-      PopupManager::Instance->OpenAlertPopup("No more entry tickets!", "OK", once, once);
+      PopupManager::Instance->OpenAlertPopup(Localization::FixedText("No more entry tickets!"), Localization::FixedText("OK"), once, once);
     });
     return;
   }

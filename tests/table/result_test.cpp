@@ -458,3 +458,47 @@ TEST(NextRound, NoTicketsAlertReturnsToTheLobbyByButtonOrCross) {
     EXPECT_TRUE(w.CanTap("playButton"));
   }
 }
+
+// The texts the game writes in English in code show in Japanese on Japanese screens.
+TEST(Japanese, FixedTextsOfTheLobbyAndTheTable) {
+  struct Case {
+    const char* name;
+    int wallet, tickets;
+    std::function<void(GameWorld&)> act;
+    std::vector<std::pair<const char*, const char*>> texts;
+  };
+  const Case cases[] = {
+      {"Play without the chips", 400, 20, [](GameWorld& w) { ASSERT_TRUE(w.TapWhenReady("playButton")); },
+       {{"txBody", "チップが足りません！"}}},
+      {"Play without tickets", -1, 0, [](GameWorld& w) { ASSERT_TRUE(w.TapWhenReady("playButton")); },
+       {{"txTitle", "エントリーチケットがありません！"},
+        {"txContent", "フリーモードで遊ぼう！\n（エントリーチケット不要）"},
+        {"txButton", "OK"}}},
+      {"free mode", -1, 20, [](GameWorld& w) { ASSERT_TRUE(w.TapWhenReady("freeModeButton")); },
+       {{"txTitle", "フリーモード"},
+        {"txContent", "フリーモードへようこそ！\nエントリーチケットなしで遊べますが、ジェムはもらえません。"},
+        {"txButton", "プレイ"}}},
+      {"missions", -1, 20, [](GameWorld& w) { ASSERT_TRUE(w.TapWhenReady("missionButton")); },
+       {{"txMissionTitle", "デイリーミッション"}}},
+      {"buy-in at the table", -1, 20, [](GameWorld& w) { PopupManager::Instance->OpenInGameBuyInPopup([] {}); },
+       {{"txBody", "バイイン: 500K"}, {"txRestChip", "残りのチップ: 1,000,000"}}},
+      {"the last ticket spent", -1, 1,
+       [](GameWorld& w) {
+         ASSERT_TRUE(w.OpenTable());
+         ASSERT_TRUE(w.Tap("foldButton"));
+         ASSERT_TRUE(w.RunUntil([&] { return w.PopupOpen("AlertPopup"); }));
+       },
+       {{"txBody", "エントリーチケットがありません！"}, {"txButton", "OK"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameWorld::Options o;
+    o.country = "JP";
+    o.walletChips = c.wallet;
+    o.tickets = c.tickets;
+    GameWorld w(o);
+    c.act(w);
+    w.Run(0.5);
+    for (const auto& [name, text] : c.texts) EXPECT_EQ(w.Text(name), text) << name;
+  }
+}
