@@ -113,6 +113,13 @@ engine::Sprite Localization::LocalizedSprite(Enums::SpriteMapping index) {
   return Instance ? Instance->GetSprite(index) : engine::Sprite{};
 }
 
+std::string Localization::FixedText(std::string_view english) {
+  if (Instance && Instance->IsInitDone() && Instance->Language() == Enums::LanguageCode::JP)
+    if (const std::string_view japanese = LocalizationTables::FixedTextJapanese(english); !japanese.empty())
+      return std::string(japanese);
+  return std::string(english);
+}
+
 // --- localized elements ---
 
 namespace {

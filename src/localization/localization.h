@@ -69,6 +69,9 @@ class Localization : public engine::Component {
   // GetString / GetSprite of the instance; empty as well when there is no instance.
   static const std::string& LocalizedString(Enums::StringMapping index);
   static engine::Sprite LocalizedSprite(Enums::SpriteMapping index);
+  // A text the game writes in English in code, in Japanese once Japanese is chosen; the
+  // English text itself otherwise (before the choice too).
+  static std::string FixedText(std::string_view english);
 
  private:
   const std::vector<std::string>* strings_ = nullptr;

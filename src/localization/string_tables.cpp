@@ -152,3 +152,27 @@ std::span<const char* const> LocalizationTables::Placeholders(Enums::StringMappi
     default: return {};
   }
 }
+
+std::string_view LocalizationTables::FixedTextJapanese(std::string_view english) {
+  // The game writes these in English in its code; the designer tables have no entry for
+  // them, so Japanese screens would show them in English.
+  struct Pair {
+    std::string_view english, japanese;
+  };
+  static constexpr Pair kTexts[] = {
+      {"Not enough chips!", "チップが足りません！"},
+      {"No more entry tickets!", "エントリーチケットがありません！"},
+      {"Play in Free Mode! \n (no entry tickets needed.)", "フリーモードで遊ぼう！\n（エントリーチケット不要）"},
+      {"OK", "OK"},
+      {"Free Mode", "フリーモード"},
+      {"Welcome to Free Mode! No entry tickets needed to play, but no gems rewarded.",
+       "フリーモードへようこそ！\nエントリーチケットなしで遊べますが、ジェムはもらえません。"},
+      {"PLAY", "プレイ"},
+      {"MISSIONS", "デイリーミッション"},
+      {"Buy in: ", "バイイン: "},
+      {"You chips left: ", "残りのチップ: "},
+  };
+  for (const Pair& p : kTexts)
+    if (p.english == english) return p.japanese;
+  return {};
+}

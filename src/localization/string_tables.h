@@ -27,4 +27,7 @@ struct LocalizationTables {
   static const char* SpriteName(Enums::SpriteMapping index);
   // The placeholders the game replaces in an entry ("(t)" in Mission3Ref, ...).
   static std::span<const char* const> Placeholders(Enums::StringMapping index);
+  // The Japanese of a text the game writes in English in code ("Not enough chips!", ...);
+  // empty for a text that has none.
+  static std::string_view FixedTextJapanese(std::string_view english);
 };

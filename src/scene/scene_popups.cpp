@@ -8,6 +8,7 @@
 #include "economy/skin_catalog.h"
 #include "economy/skin_shop_popup.h"
 #include "game/enums.h"
+#include "localization/localization.h"
 #include "scene/scene_builder.h"
 #include "scene/layout.h"
 #include "scene/scene_data.h"
@@ -99,7 +100,7 @@ void Missions(GameObject& root) {
   Frame(root, size);
   auto& p = root.AddComponent<MissionPopup>();
   p.IsCancelable = true;
-  Label(root, "txMissionTitle", L::missions::kTxMissionTitle, {4.6f, 0.5f}, "MISSIONS", 32, kO + 1);
+  Label(root, "txMissionTitle", L::missions::kTxMissionTitle, {4.6f, 0.5f}, Localization::FixedText("MISSIONS"), 32, kO + 1);
   p.imgChip = &Picture(root, "imgChip", L::missions::kImgChip, {0.4f, 0.4f}, "ChipSkin0", kO + 1);
   struct Row {
     engine::Handle<engine::Text>* text;
@@ -138,7 +139,10 @@ void Missions(GameObject& root) {
   p.txCompleted = &Label(mask, "txCompleted", {}, {4.6f, 1.2f}, "", 26, kO + 4);
   mask.SetActive(false);
   p.mask = &mask;
-  CloseCross(root, "missionCloseButton", size).onClick.Add([&p] { p.OnCloseButtonPressed(); });
+  auto& cross = CloseCross(root, "missionCloseButton", size);
+  // Above the all-claimed mask: that popup must still close.
+  if (auto* image = cross.gameObject().GetComponent<engine::Image>()) image->sortingOrder = kO + 5;
+  cross.onClick.Add([&p] { p.OnCloseButtonPressed(); });
 }
 
 void SkinShop(GameObject& root) {

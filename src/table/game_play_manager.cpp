@@ -80,15 +80,16 @@ void GamePlayManager::NewTable() {
   if (tableOpen_) return;
   if (Wallet() < BuyIn()) {
     if (PopupManager::Instance)
-      PopupManager::Instance->OpenAlertPopup("Not enough chips!", Localization::LocalizedString(Enums::StringMapping::Yes),
+      PopupManager::Instance->OpenAlertPopup(Localization::FixedText("Not enough chips!"), Localization::LocalizedString(Enums::StringMapping::Yes),
                                              {}, {});
     SendEvent("player_out_of_chip");
     return;
   }
   if (LifeManager::Instance && LifeManager::Instance->HpCount() <= 0) {
     if (PopupManager::Instance)
-      PopupManager::Instance->OpenInfoPopup("No more entry tickets!", "Play in Free Mode! \n (no entry tickets needed.)",
-                                            "OK", {});
+      PopupManager::Instance->OpenInfoPopup(Localization::FixedText("No more entry tickets!"),
+                                            Localization::FixedText("Play in Free Mode! \n (no entry tickets needed.)"),
+                                            Localization::FixedText("OK"), {});
     return;
   }
   OpenTable(false);
@@ -231,10 +232,13 @@ engine::Routine GamePlayManager::RevealAllCards() {
     if (bank) bank->FlipCards();
     isBankCardRevealed = true;
   }
-  co_await engine::Seconds(kShowdownFlipWait);
+  // The betting is over: the hand is decided now, and a leave during the reveal is paid.
   if (player && bank) {
     gameModel.AddBothHand(player->hand, bank->hand);
     gameModel.Judge();
+  }
+  co_await engine::Seconds(kShowdownFlipWait);
+  if (player && bank) {
     if (MissionManager::Instance) MissionManager::Instance->CheckDailyChallenge(player->hand.type);
     if (txBankHandType) txBankHandType->text = GetTypeName(bank->GetHandType());
     if (txPlayerHandType) txPlayerHandType->text = GetTypeName(player->GetHandType());

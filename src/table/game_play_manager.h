@@ -229,6 +229,8 @@ class GamePlayManager : public engine::Component {
   void OpenTable(bool freeMode);
   void ChipFlight(engine::GameObject* target);
   void SetCardOrder(Card* card, int order);
+  // Pays a decided hand's pot into the winner's stack (each side's bet back on a tie).
+  void SettlePot();
 
   bool tableOpen_ = false;
 };

@@ -156,26 +156,36 @@ void GamePlayManager::EnableDealButton() {
 // --- Settlement -------------------------------------------------------------------------
 
 void GamePlayManager::PayChips() {
+  switch (gameModel.GetGameState()) {
+    case GameState::PlayerWin:
+    case GameState::BankFold: PlayWinChipAnim(); break;
+    case GameState::BankWin:
+    case GameState::PlayerFold: BankWinChipAnim(); break;
+    case GameState::Tie:
+    case GameState::Normal: break;
+  }
+  StartRoutine(AnimBetAmount(txPlayerBetChipAmount, playerBetAmount, 0, kPotCountTime));
+  StartRoutine(AnimBetAmount(txBankBetChipAmount, bankBetAmount, 0, kPotCountTime));
+  SettlePot();
+}
+
+void GamePlayManager::SettlePot() {
   const int pot = playerBetAmount + bankBetAmount;
   switch (gameModel.GetGameState()) {
     case GameState::PlayerWin:
     case GameState::BankFold:
       if (player) player->EarnChips(pot);
-      PlayWinChipAnim();
       break;
     case GameState::BankWin:
     case GameState::PlayerFold:
       if (bank) bank->EarnChips(pot);
-      BankWinChipAnim();
       break;
     case GameState::Tie:
       if (player) player->EarnChips(playerBetAmount);
       if (bank) bank->EarnChips(bankBetAmount);
       break;
-    case GameState::Normal: break;
+    case GameState::Normal: return;  // undecided: the bets stay in the pot
   }
-  StartRoutine(AnimBetAmount(txPlayerBetChipAmount, playerBetAmount, 0, kPotCountTime));
-  StartRoutine(AnimBetAmount(txBankBetChipAmount, bankBetAmount, 0, kPotCountTime));
   playerBetAmount = 0;
   bankBetAmount = 0;
 }
@@ -259,6 +269,8 @@ void GamePlayManager::LeaveTable() {
   HideHandTypes();
   HideActionBar();
   ClearAllCards();
+  // A decided hand is paid before the stack goes back; an undecided one forfeits its bets.
+  SettlePot();
   playerBetAmount = 0;
   bankBetAmount = 0;
   if (CardDealer::instance) CardDealer::instance->RecycleBandAndPlayerCards();
@@ -272,15 +284,16 @@ void GamePlayManager::OpenFreeModePopup() {
   ButtonSound();
   if (Wallet() < BuyIn()) {
     if (PopupManager::Instance)
-      PopupManager::Instance->OpenAlertPopup("Not enough chips!", Localization::LocalizedString(Enums::StringMapping::Yes),
+      PopupManager::Instance->OpenAlertPopup(Localization::FixedText("Not enough chips!"), Localization::LocalizedString(Enums::StringMapping::Yes),
                                              {}, {});
     SendEvent("player_out_of_chip");
     return;
   }
   if (PopupManager::Instance)
     PopupManager::Instance->OpenInfoPopup(
-        "Free Mode", "Welcome to Free Mode! No entry tickets needed to play, but no gems rewarded.", "PLAY",
-        [this] { NewTableFreeMode(); });
+        Localization::FixedText("Free Mode"),
+        Localization::FixedText("Welcome to Free Mode! No entry tickets needed to play, but no gems rewarded."),
+        Localization::FixedText("PLAY"), [this] { NewTableFreeMode(); });
 }
 
 void GamePlayManager::NewTableFreeMode() {

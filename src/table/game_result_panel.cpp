@@ -205,7 +205,14 @@ void GameResultPanel::NextRound() {
   if (!gamePlayManager || !gamePlayManager->IsTableOpen()) return;
   if (!gamePlayManager->IsFreeMode && LifeManager::Instance && LifeManager::Instance->HpCount() <= 0) {
     WhenNoPopup([this] {
-      PopupManager::Instance->OpenAlertPopup("No more entry tickets!", "OK", [this] { BackToMenu(); }, {});
+      // Either control ends the table: there is no ticket for another hand.
+      auto done = std::make_shared<bool>(false);
+      auto once = [this, done] {
+        if (*done) return;
+        *done = true;
+        BackToMenu();
+      };
+      PopupManager::Instance->OpenAlertPopup(Localization::FixedText("No more entry tickets!"), Localization::FixedText("OK"), once, once);
     });
     return;
   }
@@ -219,9 +226,13 @@ void GameResultPanel::NextRound() {
     OpponentLeave();
     return;
   }
+  // Not behind an open popup (the leave dialog above all): confirming it must not find
+  // a ticket spent and the blinds in for a hand the player never saw.
   StartRoutine(InvokeAction(
       [this] {
-        if (gamePlayManager) gamePlayManager->NewDeal();
+        WhenNoPopup([this] {
+          if (gamePlayManager) gamePlayManager->NewDeal();
+        });
       },
       static_cast<float>(kNextDealDelay)));
 }

@@ -1,12 +1,13 @@
 #include "ui/buy_in_popup.h"
 
 #include "engine/format.h"
+#include "localization/localization.h"
 #include "ui/shell_links.h"
 
 namespace CorvalenGame::Core {
 
 std::string RestChipText(int walletChips) {
-  return "You chips left: " + engine::FormatN0(static_cast<std::int64_t>(walletChips) * 1000);
+  return Localization::FixedText("You chips left: ") + engine::FormatN0(static_cast<std::int64_t>(walletChips) * 1000);
 }
 
 void BuyInPopup::Awake() {

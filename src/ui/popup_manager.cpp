@@ -63,7 +63,7 @@ void PopupManager::OpenMissionPopup() {
 
 void PopupManager::OpenInGameBuyInPopup(std::function<void()> onBuyInPressed) {
   OpenPopup<Core::InGameBuyInPopup>(Type::InGameBuyInPopup, true, [&, this](Core::InGameBuyInPopup* p) {
-    p->SetBodyText("Buy in: " + Utilities::GetChipStringFormat(Core::ShellLinks::BuyInAmount()));
+    p->SetBodyText(Localization::FixedText("Buy in: ") + Utilities::GetChipStringFormat(Core::ShellLinks::BuyInAmount()));
     p->AddButtonCallback(std::move(onBuyInPressed));
     p->AddOnCloseCallback(PopupCloseCallback());
   });

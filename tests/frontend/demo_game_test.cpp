@@ -85,3 +85,31 @@ TEST(DemoGameTest, TheDemoScriptPlaysAHandAndEveryShotShowsANewScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the day's three missions claimed, the note that says so must not cover the cross.
+TEST(DemoGameTest, TheMissionsPopupClosesWhenEverythingIsClaimed) {
+  frontend::AppOptions o;
+  o.offscreen = true;
+  o.memorySettings = true;
+  o.scriptPath = "(test)";
+  engine::LogCapture log;
+  frontend::GameApp app(o);
+  std::string error;
+  ASSERT_TRUE(app.Open(error)) << error;
+  scene::GameOptions game;
+  game.country = "US";
+  app.Build([&](engine::World& w) { scene::BuildGameScene(w, game); });
+  for (int i = 0; i < 60; ++i) app.Frame(1.0 / 60);
+  for (const char* key : {"MISSIONCLAIMED1", "MISSIONCLAIMED2", "MISSIONCLAIMED3"}) app.world().settings().SetInt(key, 1);
+  ASSERT_TRUE(app.Tap("missionButton", error)) << error;
+  for (int i = 0; i < 60; ++i) app.Frame(1.0 / 60);
+  ASSERT_TRUE(app.world().Find("missionMask")->activeInHierarchy());
+  EXPECT_TRUE(app.Tap("missionCloseButton", error)) << error;
+  for (int i = 0; i < 60; ++i) app.Frame(1.0 / 60);
+  const engine::GameObject* mask = app.world().Find("missionMask");
+  EXPECT_TRUE(!mask || !mask->activeInHierarchy());
+}
+
+}  // namespace

@@ -25,6 +25,17 @@ TEST(GemFormat, GroupsSmallAmountsAndCutsLargeOnesToTwoDecimals) {
   }
 }
 
+// The float is taken to 7 significant digits before the two decimals round half away
+// from zero, so a stack ending in 5 rounds up even where its float lies just below.
+TEST(ChipFormatTest, HalvesRoundUpAfterSevenDigits) {
+  const std::pair<int, const char*> cases[] = {
+      {1000, "1.00M"},     {1004, "1.00M"},     {1005, "1.01M"},     {1015, "1.02M"},
+      {1025, "1.03M"},     {1995, "2.00M"},     {2005, "2.01M"},     {10005, "10.01M"},
+      {12345, "12.35M"},   {99995, "100.00M"},  {100005, "100.01M"}, {199995, "200.00M"},
+      {5, "5K"},           {999, "999K"},       {0, "0"},            {2147483647, "2147484.00M"}};
+  for (auto [v, want] : cases) EXPECT_EQ(Utilities::GetChipStringFormat(v), want) << v;
+}
+
 TEST(UtilitiesTest, CountersStartFromZero) {
   engine::World world;
   Utilities::IncreaseByOne("DAILYGAMEPLAY");

@@ -157,12 +157,13 @@ struct GameWorld : test_support::TestWorld {
 // Chips on the table and in the wallet, checked every frame: they change only by the
 // bank's buy-ins (at a table's opening and when it buys in again), the wallet's
 // recoveries, the first mission's reward, and leaving, which takes the bank's stack and
-// the unfinished pot off the table.
+// an undecided hand's pot off the table (a decided one is paid first).
 struct ChipLedger {
   GameWorld& w;
   long long total = 0;
   bool open = false;
   int bankStack = 0, pot = 0;
+  int owed = 0;  // what a decided hand pays the player when the table closes
   std::string failure;
 
   explicit ChipLedger(GameWorld& world) : w(world) { Snapshot(); }
@@ -176,13 +177,19 @@ struct ChipLedger {
     open = w.game->IsTableOpen();
     bankStack = w.BankStack();
     pot = w.Pot();
+    switch (w.game->gameModel.GetGameState()) {
+      case GameState::PlayerWin:
+      case GameState::BankFold: owed = pot; break;
+      case GameState::Tie: owed = w.game->playerBetAmount; break;
+      default: owed = 0; break;
+    }
   }
   void Check() {
     const long long now = Total();
     const bool isOpen = w.game->IsTableOpen();
     const int buyIn = CorvalenGame::TexasHoldEm::TableManager::Instance->BuyInAmount;
     long long delta = now - total;
-    if (open && !isOpen) delta += bankStack + pot;  // the table closed
+    if (open && !isOpen) delta += bankStack + pot - owed;  // the table closed
     const int rebuys = (isOpen && w.BankStack() - bankStack >= buyIn && w.Pot() >= pot) ? 1 : 0;
     bool explained = false;
     for (int opened : {0, 1})

@@ -358,3 +358,147 @@ TEST(Table, FreeModeWithExactlyOneBuyIn) {
   EXPECT_EQ(w.Wallet(), 0);
   EXPECT_TRUE(w.Logged("FirebaseEvent: new_table_buy_in_500"));
 }
+
+// A decided hand belongs to its winner from the decision on: leaving then takes the pot
+// to the wallet with the stack, whether the panel or the showdown still shows.
+TEST(Table, LeavingADecidedHandKeepsWhatItWon) {
+  enum class When { BankFoldPanel, ShowdownStart, ShowdownPanel, TiePanel };
+  struct Case {
+    const char* name;
+    std::vector<std::string> deck;
+    When when;
+  };
+  const Case cases[] = {
+      {"bank fold, at the panel", {"AS", "7C", "AH", "2D"}, When::BankFoldPanel},
+      {"showdown win, as the cards turn", kAcesAgainstJunk, When::ShowdownStart},
+      {"showdown win, at the panel", kAcesAgainstJunk, When::ShowdownPanel},
+      {"tie, at the panel", {"2C", "3D", "4H", "5C", "AS", "KS", "QS", "JS", "10S"}, When::TiePanel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameWorld w;
+    w.StackNextDeck(c.deck);
+    ASSERT_TRUE(w.OpenTable());
+    int owed = 0;  // what the decided hand gives back to the player
+    if (c.when == When::BankFoldPanel) {
+      ShoveIntoJunk(w);
+      owed = w.Pot();
+    } else if (c.when == When::ShowdownStart) {
+      ASSERT_TRUE(w.RunUntil(
+          [&] {
+            if (w.PlayersTurn()) w.Tap("callOrCheckButton");
+            return w.game->state == State::River && w.game->isBankCardRevealed;
+          },
+          60));
+      owed = w.Pot();
+    } else {
+      ASSERT_TRUE(CallDown(w));
+      owed = c.when == When::TiePanel ? w.game->playerBetAmount : w.Pot();
+    }
+    ASSERT_GT(owed, 0);
+    const int expected = w.Wallet() + w.PlayerStack() + owed;
+    ASSERT_TRUE(w.Tap("leaveButton"));
+    ASSERT_TRUE(w.TapWhenReady("alertButton"));
+    EXPECT_FALSE(w.game->IsTableOpen());
+    EXPECT_EQ(w.Wallet(), expected);
+    w.Run(5);
+    EXPECT_EQ(w.Wallet(), expected);
+    EXPECT_EQ(w.LogCount("DealInitialCard"), 1u);
+  }
+}
+
+// The next hand is not dealt behind an open leave dialog: OK leaves with nothing spent on
+// a hand that never started, the cross lets the deal go on.
+TEST(Table, TheNextDealWaitsForTheLeaveDialog) {
+  for (const bool confirm : {true, false}) {
+    SCOPED_TRACE(confirm ? "OK" : "cross");
+    GameWorld w;
+    w.StackNextDeck({"AS", "7C", "AH", "2D"});
+    ASSERT_TRUE(w.OpenTable());
+    const int tickets = LifeManager::Instance->HpCount();
+    ShoveIntoJunk(w);
+    ASSERT_TRUE(w.Tap("leaveButton"));
+    w.Run(6);  // the panel closes and pays; the deal would follow 1 s later
+    EXPECT_FALSE(w.panel->IsShowingResult());
+    EXPECT_EQ(w.PlayerStack(), 510);
+    EXPECT_EQ(w.LogCount("DealInitialCard"), 1u);
+    EXPECT_EQ(LifeManager::Instance->HpCount(), tickets);
+    if (confirm) {
+      ASSERT_TRUE(w.TapWhenReady("alertButton"));
+      EXPECT_EQ(w.Wallet(), 500 + 510);
+      w.Run(3);
+      EXPECT_EQ(w.LogCount("DealInitialCard"), 1u);
+      EXPECT_EQ(LifeManager::Instance->HpCount(), tickets);
+      EXPECT_EQ(w.Wallet(), 500 + 510);
+    } else {
+      ASSERT_TRUE(w.TapWhenReady("alertCloseButton"));
+      ASSERT_TRUE(w.WaitForPlayersTurn());
+      EXPECT_EQ(w.LogCount("DealInitialCard"), 2u);
+      EXPECT_EQ(LifeManager::Instance->HpCount(), tickets - 1);
+    }
+  }
+}
+
+// "No more entry tickets!" after a hand ends the table by either of its controls.
+TEST(NextRound, NoTicketsAlertReturnsToTheLobbyByButtonOrCross) {
+  for (const char* control : {"alertButton", "alertCloseButton"}) {
+    SCOPED_TRACE(control);
+    GameWorld::Options o;
+    o.tickets = 1;
+    GameWorld w(o);
+    ASSERT_TRUE(w.OpenTable());
+    ASSERT_TRUE(w.Tap("foldButton"));
+    ASSERT_TRUE(w.RunUntil([&] { return w.PopupOpen("AlertPopup"); }));
+    ASSERT_EQ(w.Text("txBody"), "No more entry tickets!");
+    ASSERT_TRUE(w.TapWhenReady(control));
+    w.Run(1);
+    EXPECT_FALSE(w.game->IsTableOpen());
+    EXPECT_EQ(w.Wallet(), 500 + 495);
+    EXPECT_EQ(w.LogCount("AddChip495"), 1u);
+    EXPECT_TRUE(w.CanTap("playButton"));
+  }
+}
+
+// The texts the game writes in English in code show in Japanese on Japanese screens.
+TEST(Japanese, FixedTextsOfTheLobbyAndTheTable) {
+  struct Case {
+    const char* name;
+    int wallet, tickets;
+    std::function<void(GameWorld&)> act;
+    std::vector<std::pair<const char*, const char*>> texts;
+  };
+  const Case cases[] = {
+      {"Play without the chips", 400, 20, [](GameWorld& w) { ASSERT_TRUE(w.TapWhenReady("playButton")); },
+       {{"txBody", "チップが足りません！"}}},
+      {"Play without tickets", -1, 0, [](GameWorld& w) { ASSERT_TRUE(w.TapWhenReady("playButton")); },
+       {{"txTitle", "エントリーチケットがありません！"},
+        {"txContent", "フリーモードで遊ぼう！\n（エントリーチケット不要）"},
+        {"txButton", "OK"}}},
+      {"free mode", -1, 20, [](GameWorld& w) { ASSERT_TRUE(w.TapWhenReady("freeModeButton")); },
+       {{"txTitle", "フリーモード"},
+        {"txContent", "フリーモードへようこそ！\nエントリーチケットなしで遊べますが、ジェムはもらえません。"},
+        {"txButton", "プレイ"}}},
+      {"missions", -1, 20, [](GameWorld& w) { ASSERT_TRUE(w.TapWhenReady("missionButton")); },
+       {{"txMissionTitle", "デイリーミッション"}}},
+      {"buy-in at the table", -1, 20, [](GameWorld& w) { PopupManager::Instance->OpenInGameBuyInPopup([] {}); },
+       {{"txBody", "バイイン: 500K"}, {"txRestChip", "残りのチップ: 1,000,000"}}},
+      {"the last ticket spent", -1, 1,
+       [](GameWorld& w) {
+         ASSERT_TRUE(w.OpenTable());
+         ASSERT_TRUE(w.Tap("foldButton"));
+         ASSERT_TRUE(w.RunUntil([&] { return w.PopupOpen("AlertPopup"); }));
+       },
+       {{"txBody", "エントリーチケットがありません！"}, {"txButton", "OK"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameWorld::Options o;
+    o.country = "JP";
+    o.walletChips = c.wallet;
+    o.tickets = c.tickets;
+    GameWorld w(o);
+    c.act(w);
+    w.Run(0.5);
+    for (const auto& [name, text] : c.texts) EXPECT_EQ(w.Text(name), text) << name;
+  }
+}
