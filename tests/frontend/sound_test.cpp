@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "small_scenes.h"
+#include "support/world_fixture.h"
 
 namespace {
 
@@ -75,6 +76,42 @@ TEST(SoundTest, WithoutADeviceTheClipsAreDrainedSilently) {
   audio.Pump(world);
   EXPECT_TRUE(src.TakePending().empty());
   EXPECT_EQ(log.Count("No sound is made for clip \"thunder\""), 1u);
+}
+
+// The game's sounds as a player hears them: the scene's sources fed to a mixer after each
+// frame, and the samples mixed since.
+struct Listener {
+  table_support::GameWorld& w;
+  frontend::SoundBank bank;
+  frontend::Mixer mixer;
+  std::set<std::string> warned;
+  std::vector<float> out = std::vector<float>(2 * 1024);
+
+  explicit Listener(table_support::GameWorld& world) : w(world) {}
+  // The loudest sample of the frames played over `seconds` of game time.
+  float Peak(double seconds) {
+    float peak = 0;
+    const double end = w.Now() + seconds - 1e-9;
+    while (w.Now() < end) {
+      w.Step();
+      frontend::FeedMixer(w.world, bank, mixer, true, warned);
+      mixer.Mix(out.data(), 1024, 2);
+      peak = std::max(peak, ::Peak(out));
+    }
+    return peak;
+  }
+};
+
+TEST(SoundTest, SoundsPlayAgainAfterTheHostResumesTheGame) {
+  table_support::GameWorld w;
+  Listener ear(w);
+  ear.Peak(0.5);  // start-up
+  w.Host("gamePause");
+  EXPECT_EQ(ear.Peak(0.5), 0.0f);
+  w.Host("gameResume");
+  ear.Peak(0.1);
+  ASSERT_TRUE(w.Tap("playButton"));  // a button sound, then the deal
+  EXPECT_GT(ear.Peak(1.0), 0.05f) << "silence after the resume";
 }
 
 }  // namespace

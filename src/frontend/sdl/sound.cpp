@@ -258,7 +258,7 @@ void AudioOutput::Callback(void* self, Uint8* stream, int len) {
   a->mixer_.Mix(reinterpret_cast<float*>(stream), frames, a->channels_);
 }
 
-void AudioOutput::Pump(engine::World& world) {
+void FeedMixer(engine::World& world, const SoundBank& bank, Mixer& mixer, bool start, std::set<std::string>& warned) {
   std::vector<engine::AudioSource*> sources;
   for (engine::GameObject* root : world.Roots()) root->GetComponentsInChildren(sources, true);
   std::set<std::uintptr_t> live;
@@ -266,17 +266,19 @@ void AudioOutput::Pump(engine::World& world) {
     const auto id = reinterpret_cast<std::uintptr_t>(src);
     live.insert(id);
     const bool active = src->enabled && src->gameObject().activeInHierarchy();
-    mixer_.UpdateSource(id, src->volume, src->paused || !active, src->isPlaying());
+    mixer.UpdateSource(id, src->volume, src->paused || !active, src->isPlaying());
     for (const std::string& name : src->TakePending()) {
-      const std::vector<float>* clip = bank_.Find(name);
+      const std::vector<float>* clip = bank.Find(name);
       if (!clip) {
-        if (warned_.insert(name).second) engine::Log::Write("No sound is made for clip \"" + name + "\"");
+        if (warned.insert(name).second) engine::Log::Write("No sound is made for clip \"" + name + "\"");
         continue;
       }
-      if (device_) mixer_.Start(clip, id, src->loop && name == src->clip);
+      if (start) mixer.Start(clip, id, src->loop && name == src->clip);
     }
   }
-  mixer_.DropMissingSources(live);
+  mixer.DropMissingSources(live);
 }
+
+void AudioOutput::Pump(engine::World& world) { FeedMixer(world, bank_, mixer_, device_ != 0, warned_); }
 
 }  // namespace frontend

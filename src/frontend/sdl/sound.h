@@ -53,6 +53,11 @@ class Mixer {
   std::map<std::uintptr_t, SourceState> sources_;
 };
 
+// Hands the scene's sound sources to a mixer: each source's volume and pause, the clips it
+// asked for since the last call (started only when `start`; drained either way), and the end
+// of voices whose source is gone. A clip name with no sound is logged once, through `warned`.
+void FeedMixer(engine::World& world, const SoundBank& bank, Mixer& mixer, bool start, std::set<std::string>& warned);
+
 // The SDL audio device, or silence when there is none. Each frame, Pump drains the
 // scene's sound sources into the mixer.
 class AudioOutput {
