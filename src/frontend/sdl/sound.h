@@ -27,6 +27,8 @@ class SoundBank {
 };
 
 // Mixes playing clips per sound source: volume, pause and stop act on a source's voices.
+// A clip started again within a few milliseconds of itself is heard once, and the sum
+// goes through a soft limiter, so a burst of the same sound neither booms nor clips.
 // Thread-safe: the audio callback mixes while the main thread starts voices.
 class Mixer {
  public:
@@ -36,6 +38,8 @@ class Mixer {
   void DropMissingSources(const std::set<std::uintptr_t>& live);
   void Mix(float* out, int frames, int channels);
   std::size_t VoiceCount() const;
+  // The soft limiter applied to every mixed sample: a sum of clips never reaches full scale.
+  static float Limit(float x);
 
  private:
   struct Voice {
