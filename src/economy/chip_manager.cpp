@@ -78,12 +78,10 @@ void ChipManager::Initialize() {
   auto& store = world().settings();
   if (!store.HasKey(Keys::INT_NUM_CHIP)) {
     store.SetInt(Keys::INT_NUM_CHIP, MAX_CHIPS);
-    store.Flush();
   }
   if (!store.HasKey(Keys::INT_RECOVER_DAY_CHIP)) {
     recoverTime = Now() + kRecoverIntervalSeconds;
     SaveRecoverTime();
-    store.Flush();
   }
   numChip = store.GetInt(Keys::INT_NUM_CHIP, MAX_CHIPS);
 
@@ -102,7 +100,6 @@ void ChipManager::Initialize() {
                        std::to_string(stored.second));
     recoverTime = Now() + kRecoverIntervalSeconds;
     SaveRecoverTime();
-    store.Flush();
   }
 
   SetChipPanel();
@@ -217,10 +214,8 @@ double ChipManager::Now() const { return world().clock().NowSeconds(); }
 // The table level lives in a folder built after this one; TableManager installs the link.
 int ChipManager::TableBuyIn() const { return CorvalenGame::Core::ShellLinks::BuyInAmount(); }
 
-void ChipManager::WriteNumChip() {
-  auto& store = world().settings();
-  store.SetInt(Keys::INT_NUM_CHIP, numChip);
-  store.Flush();
-}
+// No flush of its own: the world writes the frame's changes at its end in one go, so a
+// reward and the flag that claims it reach the disk together or not at all.
+void ChipManager::WriteNumChip() { world().settings().SetInt(Keys::INT_NUM_CHIP, numChip); }
 
 void ChipManager::UpdateWanted() { SetWantsUpdate(isInitialized && numChip < MAX_CHIPS); }

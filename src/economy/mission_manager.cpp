@@ -34,31 +34,34 @@ void MissionManager::AddGamePlay() { Utilities::IncreaseByOne(Keys::INT_DAILY_GA
 
 void MissionManager::AddChipEarned(int amount) { Utilities::IncreaseByAmount(Keys::INT_DAILY_CHIP_EARN, amount); }
 
+// Each claim sets its flag before anything pays: the host hears of a gem reward only once
+// the flag is on disk (the world saves before every host call), and a chip reward is
+// saved with its flag in the frame's one write.
 void MissionManager::ClaimReward1() {
+  world().settings().SetInt(Keys::INT_MISSION1_CLAIMED, 1);
   if (ChipManager::Instance) {
     ChipManager::Instance->AddChip(kChipReward);
   } else {
     engine::Log::Write("No ChipManager for ClaimReward1");
   }
-  world().settings().SetInt(Keys::INT_MISSION1_CLAIMED, 1);
 }
 
 void MissionManager::ClaimReward2() {
+  world().settings().SetInt(Keys::INT_MISSION2_CLAIMED, 1);
   if (GemManager::Instance) {
     GemManager::Instance->AskForGemFromServer(kGemReward);
   } else {
     engine::Log::Write("No GemManager for ClaimReward2");
   }
-  world().settings().SetInt(Keys::INT_MISSION2_CLAIMED, 1);
 }
 
 void MissionManager::ClaimReward3(int amount) {
+  world().settings().SetInt(Keys::INT_MISSION3_CLAIMED, 1);
   if (GemManager::Instance) {
     GemManager::Instance->AskForGemFromServer(amount);
   } else {
     engine::Log::Write("No GemManager for ClaimReward3");
   }
-  world().settings().SetInt(Keys::INT_MISSION3_CLAIMED, 1);
 }
 
 int MissionManager::ChallengeReward(int challengeType) {

@@ -160,6 +160,7 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
 
 void SettingsStore::Load() {
   values_.clear();
+  changed_ = false;
   if (file_.empty()) return;
   std::error_code ec;
   if (!std::filesystem::exists(file_, ec)) return;  // first launch
@@ -195,8 +196,13 @@ void SettingsStore::Load() {
 }
 
 bool SettingsStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
-void SettingsStore::DeleteKey(const std::string& key) { values_.erase(key); }
-void SettingsStore::DeleteAll() { values_.clear(); }
+void SettingsStore::DeleteKey(const std::string& key) {
+  if (values_.erase(key) > 0) changed_ = true;
+}
+void SettingsStore::DeleteAll() {
+  if (!values_.empty()) changed_ = true;
+  values_.clear();
+}
 
 void SettingsStore::WarnType(const std::string& key, const char* wanted) const {
   if (typeWarned_.insert(key).second)
@@ -227,12 +233,23 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
   return defaultValue;
 }
 
-void SettingsStore::SetInt(const std::string& key, std::int32_t value) { values_[key] = value; }
-void SettingsStore::SetFloat(const std::string& key, float value) { values_[key] = value; }
-void SettingsStore::SetString(const std::string& key, const std::string& value) { values_[key] = value; }
+void SettingsStore::Put(const std::string& key, Value value) {
+  // Rewriting a value it already holds is no change: nothing to save for it.
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == value) return;
+  values_.insert_or_assign(key, std::move(value));
+  changed_ = true;
+}
+
+void SettingsStore::SetInt(const std::string& key, std::int32_t value) { Put(key, value); }
+void SettingsStore::SetFloat(const std::string& key, float value) { Put(key, value); }
+void SettingsStore::SetString(const std::string& key, const std::string& value) { Put(key, value); }
 
 bool SettingsStore::Flush() {
-  if (file_.empty()) return true;
+  if (file_.empty()) {
+    changed_ = false;
+    return true;
+  }
   const std::string data = EncodeValues(values_);
   std::error_code ec;
   const auto dir = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
@@ -264,6 +281,7 @@ bool SettingsStore::Flush() {
     ::close(dfd);
   }
   ++flushes_;
+  changed_ = false;
   return true;
 }
 

@@ -9,7 +9,8 @@
 namespace engine {
 
 // Key-value store of integers, floats and texts by case-sensitive key.
-// Writes land in memory; Flush makes them durable and atomic (temporary file, fsync,
+// Writes land in memory and mark the store changed when they change a value; Flush makes
+// them durable and atomic (temporary file, fsync,
 // rename, fsync of the folder), so a kill at any moment leaves the old or the new
 // contents. A missing file is a first launch; an unreadable one is moved aside, logged,
 // and the store starts empty.
@@ -39,6 +40,9 @@ class SettingsStore {
 
   // Returns false (and logs) when the file could not be written; memory is unchanged.
   bool Flush();
+  // Whether a write since the last successful flush changed a value (the world saves
+  // only then).
+  bool HasChanges() const { return changed_; }
 
   const std::filesystem::path& File() const { return file_; }
   std::size_t FlushCount() const { return flushes_; }
@@ -53,8 +57,10 @@ class SettingsStore {
   std::filesystem::path file_;
   std::map<std::string, Value> values_;
   std::size_t flushes_ = 0;
+  bool changed_ = false;
   mutable std::set<std::string> typeWarned_;
   void WarnType(const std::string& key, const char* wanted) const;
+  void Put(const std::string& key, Value value);
 };
 
 }  // namespace engine

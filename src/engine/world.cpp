@@ -141,6 +141,16 @@ void World::Step(double dt) {
 
   ResumeDueRoutines();
   ApplyDestructions();
+  SaveSettings();
+}
+
+void World::SaveSettings(bool now) {
+  if (!settings_->HasChanges()) return;
+  // A full disk or a read-only folder fails every write; trying once a frame would only
+  // repeat the failure sixty times a second.
+  constexpr double kRetrySeconds = 5;
+  if (!now && clock_.Time() < nextSaveTry_) return;
+  if (!settings_->Flush()) nextSaveTry_ = clock_.Time() + kRetrySeconds;
 }
 
 void World::ResumeDueRoutines() {

@@ -23,7 +23,8 @@ namespace engine {
 // bridge. One world is current at a time (the game's singletons assume one scene).
 //
 // One frame (Step): deliver queued host messages; run Start of newly active components;
-// Update; resume due routines; apply due destructions.
+// Update; resume due routines; apply due destructions; save the settings' changes, all in
+// one write.
 class World {
  public:
   World();
@@ -38,6 +39,10 @@ class World {
   SettingsStore& settings() { return *settings_; }
   HostInbox& inbox() { return inbox_; }
   void SetSettings(std::unique_ptr<SettingsStore> store) { settings_ = std::move(store); }
+  // Writes the settings' changes, if there are any: at the end of every frame, before a
+  // call to the host, when the game goes to the background. After a failed write the next
+  // attempt waits a few seconds of game time, unless `now`.
+  void SaveSettings(bool now = false);
 
   HostBridge* hostBridge() const { return hostBridge_; }
   void SetHostBridge(HostBridge* bridge) { hostBridge_ = bridge; }
@@ -105,6 +110,7 @@ class World {
   Clock clock_;
   Random random_;
   std::unique_ptr<SettingsStore> settings_;
+  double nextSaveTry_ = 0;  // after a failed save: no new attempt before this time
   HostInbox inbox_;
   HostBridge* hostBridge_ = nullptr;
   std::function<void(const HostMessage&)> receiver_;

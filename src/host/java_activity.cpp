@@ -37,12 +37,18 @@ bool JavaActivity::CanCall(const char* method) const {
   return false;
 }
 
+// What a call reports (a claim, a hand, a spend) must already be on disk: a kill after
+// the host acted on it would otherwise let it happen twice.
 void JavaActivity::Call(const char* method) {
-  if (CanCall(method)) world().hostBridge()->CallVoidMethod(mActivityInstance, method);
+  if (!CanCall(method)) return;
+  world().SaveSettings();
+  world().hostBridge()->CallVoidMethod(mActivityInstance, method);
 }
 
 void JavaActivity::Call(const char* method, const std::string& argument) {
-  if (CanCall(method)) world().hostBridge()->CallVoidMethod(mActivityInstance, method, argument);
+  if (!CanCall(method)) return;
+  world().SaveSettings();
+  world().hostBridge()->CallVoidMethod(mActivityInstance, method, argument);
 }
 
 void JavaActivity::ShowAdIfNecessary() {

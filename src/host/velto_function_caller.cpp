@@ -120,6 +120,8 @@ void VeltoFunctionCaller::clearDoubleReward(const std::string&) {
 
 void VeltoFunctionCaller::gamePause(const std::string&) {
   if (Signals::Instance) Signals::Instance->SetPause(true);
+  // The host may be going to the background, where the system kills apps at will.
+  world().SaveSettings(true);
 }
 
 void VeltoFunctionCaller::gameResume(const std::string&) {

@@ -20,7 +20,8 @@ void SoundManager::OnDestroy() {
 }
 
 void SoundManager::Update(float /*dt*/) {
-  if (audioSource && Core::ShellLinks::IsPause()) audioSource->paused = true;
+  // Follows the pause both ways: the resume must give the source back its voice.
+  if (audioSource) audioSource->paused = Core::ShellLinks::IsPause();
 }
 
 void SoundManager::setup() {

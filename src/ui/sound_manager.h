@@ -30,7 +30,7 @@ class SoundManager : public engine::Component {
 
   void Awake() override;
   void OnDestroy() override;
-  void Update(float dt) override;  // pauses the source while the game is paused
+  void Update(float dt) override;  // the source is paused exactly while the game is
 
   void setup();        // icon and volume from "SOUNDSTATE"
   void switchSound();  // 1 becomes 0, anything else 1; then setup

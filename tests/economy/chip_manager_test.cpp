@@ -74,6 +74,7 @@ TEST(ChipWallet, ABuyInRestartsTheTimerOnlyWhenItTakesTheWalletBelowTheCeiling) 
 
     w.chips->CostJoinChip();
     EXPECT_EQ(w.chips->GetNumChip(), c.after);
+    w.Step();  // saved at the end of the frame
     const auto stored = file.Reload();
     EXPECT_EQ(stored.GetInt(Keys::INT_NUM_CHIP), c.after);
     if (c.restarts) {
@@ -163,7 +164,6 @@ TEST(ChipWallet, AddChipCountsUpLogsAndHidesTheCountdown) {
   w.chips->AddChip(1000);
   EXPECT_TRUE(w.log.Contains("AddChip1000"));
   EXPECT_EQ(w.chips->GetNumChip(), 1400);
-  EXPECT_EQ(file.Reload().GetInt(Keys::INT_NUM_CHIP), 1400);
   EXPECT_FALSE(w.countdownPanelUS->activeSelf());
   EXPECT_EQ(w.chips->RecoverTime(), due);  // the timer is not touched
 
@@ -173,6 +173,7 @@ TEST(ChipWallet, AddChipCountsUpLogsAndHidesTheCountdown) {
     texts.push_back(w.txNumChip->text);
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"400,000", "650,000", "900,000", "1,150,000", "1,400,000", "1,400,000"}));
+  EXPECT_EQ(file.Reload().GetInt(Keys::INT_NUM_CHIP), 1400);
 }
 
 TEST(ChipWallet, DueTimeFieldsThatNameNoMomentRestartTheTimer) {

@@ -112,7 +112,7 @@ TEST(MissionDay, AGameRunningPastMidnightKeepsItsDay) {
   EXPECT_EQ(w.store().GetInt(Keys::INT_DAILY_GAME_PLAY), 1);
 }
 
-TEST(MissionProgress, CountersAccumulateWithoutFlushing) {
+TEST(MissionProgress, CountersAccumulateInMemoryAndReachTheDiskAtTheEndOfTheFrame) {
   StoreFile file;
   EconomyWorld w({.storeFile = &file});
   for (int i = 0; i < 3; ++i) w.missions->AddGamePlay();
@@ -123,6 +123,9 @@ TEST(MissionProgress, CountersAccumulateWithoutFlushing) {
   EXPECT_EQ(w.store().GetInt(Keys::INT_DAILY_CHIP_EARN), 500);
   EXPECT_EQ(w.store().GetInt(Keys::INT_DAILY_CHALLENGE_STATE), 1);
   EXPECT_FALSE(file.Reload().HasKey(Keys::INT_DAILY_GAME_PLAY));
+  w.Step();
+  EXPECT_EQ(file.Reload().GetInt(Keys::INT_DAILY_GAME_PLAY), 3);
+  EXPECT_EQ(file.Reload().GetInt(Keys::INT_DAILY_CHIP_EARN), 500);
 }
 
 TEST(MissionProgress, TheDailyChallengeTakesThePlayersCategoryWhenItIsTheOneAsked) {

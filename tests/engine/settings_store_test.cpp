@@ -6,12 +6,15 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
+#include "engine/world.h"
 
 namespace fs = std::filesystem;
 
@@ -129,6 +132,49 @@ TEST(SettingsStoreTest, FlushIntoAnUnwritableFolderFailsAndSaysSo) {
   EXPECT_EQ(s.GetInt("k"), 1);
   EXPECT_FALSE(log.Lines().empty());
   fs::permissions(dir.path, fs::perms::owner_all);
+}
+
+// The world saves the store at the end of every frame that changed it, all of the frame's
+// changes in one write, and never when nothing changed.
+TEST(WorldSavingTest, OneWriteForAFramesChangesAndNoneWithout) {
+  TempDir dir;
+  const auto file = dir.path / "settings.dat";
+  engine::World world;
+  world.SetSettings(std::make_unique<engine::SettingsStore>(file));
+  auto& store = world.settings();
+  world.Step(0.1);
+  EXPECT_EQ(store.FlushCount(), 0u);
+  EXPECT_FALSE(fs::exists(file));
+
+  store.SetInt("NUMCHIP", 2000);
+  store.SetInt("MISSIONCLAIMED1", 1);
+  EXPECT_FALSE(fs::exists(file)) << "nothing is written in the middle of a frame";
+  world.Step(0.1);
+  EXPECT_EQ(store.FlushCount(), 1u);
+  EXPECT_EQ(engine::SettingsStore(file).GetInt("MISSIONCLAIMED1"), 1);
+  EXPECT_EQ(engine::SettingsStore(file).GetInt("NUMCHIP"), 2000);
+
+  struct Case {
+    const char* what;
+    std::function<void(engine::SettingsStore&)> write;
+    std::size_t flushes;  // after the frame
+  };
+  const Case cases[] = {
+      {"no write", [](engine::SettingsStore&) {}, 1},
+      {"the value it holds", [](engine::SettingsStore& s) { s.SetInt("NUMCHIP", 2000); }, 1},
+      {"an absent key deleted", [](engine::SettingsStore& s) { s.DeleteKey("absent"); }, 1},
+      {"a new value", [](engine::SettingsStore& s) { s.SetInt("NUMCHIP", 1500); }, 2},
+      {"a key deleted", [](engine::SettingsStore& s) { s.DeleteKey("MISSIONCLAIMED1"); }, 3},
+      {"another type", [](engine::SettingsStore& s) { s.SetFloat("NUMCHIP", 1500); }, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.write(store);
+    world.Step(0.1);
+    world.Step(0.1);
+    EXPECT_EQ(store.FlushCount(), c.flushes);
+  }
+  EXPECT_FALSE(engine::SettingsStore(file).HasKey("MISSIONCLAIMED1"));
 }
 
 // A child process flushes an ever-growing counter and reports each completed flush over a

@@ -1,5 +1,7 @@
 #pragma once
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +46,7 @@ struct GameWorld : test_support::TestWorld {
     bool doubleReward = false;
     int gems = 512;
     int tickets = 20;
+    std::filesystem::path settingsFile;  // empty: the store lives in memory only
   };
 
   static constexpr double kFrame = 1.0 / 60;
@@ -58,6 +61,7 @@ struct GameWorld : test_support::TestWorld {
   explicit GameWorld(Options o) : TestWorld(kFrame, engine::DateTime{2026, 5, 1, 12, 0, 0}), options(o) {
     engine::Log::SetQuiet(true);
     if (!o.standAlone) AttachBridge();
+    if (!o.settingsFile.empty()) world.SetSettings(std::make_unique<engine::SettingsStore>(o.settingsFile));
     auto& store = world.settings();
     if (o.walletChips >= 0) store.SetInt(Keys::INT_NUM_CHIP, o.walletChips);
     if (!o.firstOpen) store.SetInt(Keys::INT_FIRST_OPEN_USER, Keys::NOT_FIRST_OPEN_USER);

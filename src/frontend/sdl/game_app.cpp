@@ -450,6 +450,8 @@ void GameApp::HandleEvent(const SDL_Event& e) {
         viewport_.Resize(w, h);
       } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
         pointer_.Leave();
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        if (world_) world_->SaveSettings(true);  // a window in the background may be closed or killed next
       }
       break;
     case SDL_KEYDOWN: {
@@ -546,7 +548,7 @@ int GameApp::Run(const std::function<void(engine::World&)>& build) {
   // A benchmark keeps playing until it has its frames.
   while (!quit_ && static_cast<int>(frameMs_.size()) < options_.benchFrames) Frame(kScriptFrame);
   if (!options_.offscreen && !quit_) RunWindow();
-  if (world_) world_->settings().Flush();
+  if (world_) world_->SaveSettings(true);
   ReportBench();
   if (failures) std::fprintf(stderr, "%d script line(s) failed\n", failures);
   return failures ? 1 : 0;

@@ -179,6 +179,11 @@ std::vector<std::string> SoundBank::Names() const {
 void Mixer::Start(const std::vector<float>* clip, std::uintptr_t source, bool loop) {
   if (!clip || clip->empty()) return;
   std::lock_guard lock(mutex_);
+  // The same clip started again before it has played a few milliseconds would add the
+  // very same samples on top (every card's swish in one frame): it is heard once.
+  constexpr std::size_t kRetriggerSamples = 1024;  // about 23 ms at 44.1 kHz
+  for (const Voice& v : voices_)
+    if (v.clip == clip && v.at < kRetriggerSamples) return;
   constexpr std::size_t kMaxVoices = 32;  // a burst of chips must not pile up without end
   if (voices_.size() >= kMaxVoices) voices_.erase(voices_.begin());
   voices_.push_back({clip, source, 0, loop});
@@ -214,7 +219,17 @@ void Mixer::Mix(float* out, int frames, int channels) {
     }
   }
   std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.at >= v.clip->size(); });
-  for (int i = 0; i < frames * channels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  for (int i = 0; i < frames * channels; ++i) out[i] = Limit(out[i]);
+}
+
+float Mixer::Limit(float x) {
+  // Linear up to the knee, where one loud clip ends; above it a tanh curve bends the sum
+  // smoothly towards the ceiling instead of cutting it flat.
+  constexpr float kKnee = 0.8f, kCeiling = 0.98f;
+  const float a = std::abs(x);
+  if (a <= kKnee) return x;
+  const float bent = kKnee + (kCeiling - kKnee) * std::tanh((a - kKnee) / (kCeiling - kKnee));
+  return std::copysign(bent, x);
 }
 
 std::size_t Mixer::VoiceCount() const {
@@ -258,7 +273,7 @@ void AudioOutput::Callback(void* self, Uint8* stream, int len) {
   a->mixer_.Mix(reinterpret_cast<float*>(stream), frames, a->channels_);
 }
 
-void AudioOutput::Pump(engine::World& world) {
+void FeedMixer(engine::World& world, const SoundBank& bank, Mixer& mixer, bool start, std::set<std::string>& warned) {
   std::vector<engine::AudioSource*> sources;
   for (engine::GameObject* root : world.Roots()) root->GetComponentsInChildren(sources, true);
   std::set<std::uintptr_t> live;
@@ -266,17 +281,19 @@ void AudioOutput::Pump(engine::World& world) {
     const auto id = reinterpret_cast<std::uintptr_t>(src);
     live.insert(id);
     const bool active = src->enabled && src->gameObject().activeInHierarchy();
-    mixer_.UpdateSource(id, src->volume, src->paused || !active, src->isPlaying());
+    mixer.UpdateSource(id, src->volume, src->paused || !active, src->isPlaying());
     for (const std::string& name : src->TakePending()) {
-      const std::vector<float>* clip = bank_.Find(name);
+      const std::vector<float>* clip = bank.Find(name);
       if (!clip) {
-        if (warned_.insert(name).second) engine::Log::Write("No sound is made for clip \"" + name + "\"");
+        if (warned.insert(name).second) engine::Log::Write("No sound is made for clip \"" + name + "\"");
         continue;
       }
-      if (device_) mixer_.Start(clip, id, src->loop && name == src->clip);
+      if (start) mixer.Start(clip, id, src->loop && name == src->clip);
     }
   }
-  mixer_.DropMissingSources(live);
+  mixer.DropMissingSources(live);
 }
+
+void AudioOutput::Pump(engine::World& world) { FeedMixer(world, bank_, mixer_, device_ != 0, warned_); }
 
 }  // namespace frontend

@@ -27,6 +27,8 @@ class SoundBank {
 };
 
 // Mixes playing clips per sound source: volume, pause and stop act on a source's voices.
+// A clip started again within a few milliseconds of itself is heard once, and the sum
+// goes through a soft limiter, so a burst of the same sound neither booms nor clips.
 // Thread-safe: the audio callback mixes while the main thread starts voices.
 class Mixer {
  public:
@@ -36,6 +38,8 @@ class Mixer {
   void DropMissingSources(const std::set<std::uintptr_t>& live);
   void Mix(float* out, int frames, int channels);
   std::size_t VoiceCount() const;
+  // The soft limiter applied to every mixed sample: a sum of clips never reaches full scale.
+  static float Limit(float x);
 
  private:
   struct Voice {
@@ -52,6 +56,11 @@ class Mixer {
   std::vector<Voice> voices_;
   std::map<std::uintptr_t, SourceState> sources_;
 };
+
+// Hands the scene's sound sources to a mixer: each source's volume and pause, the clips it
+// asked for since the last call (started only when `start`; drained either way), and the end
+// of voices whose source is gone. A clip name with no sound is logged once, through `warned`.
+void FeedMixer(engine::World& world, const SoundBank& bank, Mixer& mixer, bool start, std::set<std::string>& warned);
 
 // The SDL audio device, or silence when there is none. Each frame, Pump drains the
 // scene's sound sources into the mixer.
