@@ -25,7 +25,8 @@ constexpr const char* kFooter = R"(
 Card codes
   A rank followed by a suit letter, with no space:
     ranks  A 2 3 4 5 6 7 8 9 10 J Q K      suits  S (spades) H (hearts) D (diamonds) C (clubs)
-  for example AS (ace of spades), 10H (ten of hearts), KC (king of clubs); lower case works.
+  for example AS (ace of spades), 10H (ten of hearts), KC (king of clubs); lower case works,
+  and T stands for the ten as in hand histories (TH).
 
 What it prints
   5, 6 or 7 codes   the best five-card category and its tie-break values, e.g.
@@ -38,7 +39,8 @@ What it prints
                     verdict PlayerWin, BankWin or Tie.
   --batch           the same for every line of standard input, one output line per input
                     line. A line that is not 5, 6, 7 or 9 distinct known codes prints
-                    "error: <what is wrong>" and the exit status becomes 1.
+                    "error: <what is wrong>" (an unknown code quoted, cut to 32 bytes, with
+                    other than printable bytes escaped) and the exit status becomes 1.
   --enumerate N     evaluates every hand of N cards (5, 6 or 7) on all cores and prints
                     "<category> <count>" per category, best category first. A progress bar
                     is drawn on standard error when it is a terminal.
@@ -124,7 +126,12 @@ int main(int argc, char** argv) {
   // platform log; here only the results matter.
   engine::Log::SetQuiet(true);
 
-  if (batch) return RunBatch(std::cin, std::cout);
+  if (batch) {
+    // Untied, reading does not flush the answers line by line.
+    std::ios::sync_with_stdio(false);
+    std::cin.tie(nullptr);
+    return RunBatch(std::cin, std::cout);
+  }
   if (size) return Enumerate(size, threads);
   if (codes.empty()) {
     std::cout << app.help();

@@ -20,8 +20,8 @@ struct CardFace {
   friend bool operator==(const CardFace&, const CardFace&) = default;
 };
 
-// Strict reading of a code typed by a person: ranks A 2..10 J Q K, suits S H D C, either
-// case. Anything else is no card.
+// Strict reading of a code typed by a person: ranks A 2..10 J Q K, with T also for the ten
+// as hand histories write it, suits S H D C, either case. Anything else is no card.
 std::optional<CardFace> ParseCardCode(std::string_view code);
 
 // The code of a valid face, in the deck's spelling ("10H").

@@ -17,9 +17,14 @@ struct LineEvaluation {
   std::vector<std::string> chosen;
 };
 
-// Codes are separated by blanks; ranks A 2..10 J Q K, suits S H D C, either case.
+// Codes are separated by blanks; ranks A 2..10 (or T) J Q K, suits S H D C, either case.
 LineEvaluation EvaluateCodes(const std::vector<std::string>& codes);
 LineEvaluation EvaluateLine(std::string_view line);
+
+// A token as an error line quotes it: at most kQuotedBytes bytes, then "...", with
+// quotes, backslashes and bytes that are not printable written as escapes.
+inline constexpr std::size_t kQuotedBytes = 32;
+std::string QuoteToken(std::string_view token);
 
 // One output line per input line. Returns 1 when any line was malformed, else 0.
 int RunBatch(std::istream& in, std::ostream& out);

@@ -48,7 +48,9 @@ TEST(CardCodeTest, PeopleMayTypeEitherCase) {
   EXPECT_EQ(ParseCardCode("as"), (CardFace{0, 0}));
   EXPECT_EQ(ParseCardCode("10h"), (CardFace{9, 1}));
   EXPECT_EQ(ParseCardCode("Kc"), (CardFace{12, 3}));
-  for (const char* bad : {"", "A", "10", "1H", "11H", "TH", "AS ", "A S", "ASD", "XS", "AZ"})
+  EXPECT_EQ(ParseCardCode("TH"), (CardFace{9, 1}));
+  EXPECT_EQ(ParseCardCode("td"), (CardFace{9, 2}));
+  for (const char* bad : {"", "A", "10", "1H", "11H", "T", "T0H", "AS ", "A S", "ASD", "XS", "AZ", "A\xFF"})
     EXPECT_EQ(ParseCardCode(bad), std::nullopt) << bad;
   EXPECT_EQ(CardCode({9, 1}), "10H");
   EXPECT_EQ(CardCode({0, 3}), "AC");

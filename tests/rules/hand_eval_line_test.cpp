@@ -16,6 +16,8 @@ TEST(HandEvalLineTest, HandsAndShowdowns) {
       {"AS KD 10H 10C 2S", "Pair 9 13 12 1 "},
       {"as kd 10h 10c 2s 7d", "Pair 9 13 12 6 "},  // either case
       {"  AS\tKD 10H 10C 2S 7D 7H\r", "TwoPair 9 6 13 "},
+      {"AS KD TH tc 2S 7D 7H", "TwoPair 9 6 13 "},  // T for ten, as hand histories write it
+      {"JS QS KS AS TS 2H 3D", "StraightFlush 9 "},
   };
   for (auto [line, text] : cases) {
     const LineEvaluation result = EvaluateLine(line);
@@ -34,12 +36,26 @@ TEST(HandEvalLineTest, MalformedLinesSayWhatIsWrong) {
       {"AS KD 10H 10C", "error: expected 5, 6, 7 or 9 card codes, got 4"},
       {"AS KD 10H 10C 2S 7D 7H 3C", "error: expected 5, 6, 7 or 9 card codes, got 8"},
       {"", "error: expected 5, 6, 7 or 9 card codes, got 0"},
+      {"AS TH 10H KD QC", "error: card 10H appears twice"},
+      {"AS KD 10H 10C 2S 3S 4S 5S 6S 7S", "error: expected 5, 6, 7 or 9 card codes, got 10"},
+      {"AS \"Q\\ KD 10H 10C", "error: unknown card code \"\\\"Q\\\\\""},
   };
   for (auto [line, text] : cases) {
     const LineEvaluation result = EvaluateLine(line);
     EXPECT_FALSE(result.ok) << line;
     EXPECT_EQ(result.text, text) << line;
   }
+}
+
+// A huge token with raw control and high bytes comes back cut and escaped, so the error
+// stays one short printable line.
+TEST(HandEvalLineTest, ErrorsQuoteAShortPrintableToken) {
+  std::string token = std::string("A\0\xFF\n", 4) + std::string(1 << 20, 'x');
+  const LineEvaluation result = EvaluateLine("AS " + token + " KD");
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.text, "error: unknown card code \"A\\x00\\xFF\\x0A" + std::string(kQuotedBytes - 4, 'x') +
+                             "\"... (" + std::to_string(token.size()) + " bytes)");
+  EXPECT_EQ(QuoteToken("2S"), "\"2S\"");
 }
 
 TEST(HandEvalLineTest, BatchAnswersEveryLineAndReportsFailure) {
@@ -54,6 +70,12 @@ TEST(HandEvalLineTest, BatchAnswersEveryLineAndReportsFailure) {
   EXPECT_EQ(mixedOut.str(),
             "Pair 9 13 12 1 \nerror: card AS appears twice\nerror: expected 5, 6, 7 or 9 card codes, got 0\n"
             "StraightFlush 1 \n");
+
+  // A line longer than any read block, between two short ones, is still one line.
+  std::istringstream longLine("AS KD 10H 10C 2S\n" + std::string(300000, ' ') + "AS KD 10H 10C 2S\n\n");
+  std::ostringstream longOut;
+  EXPECT_EQ(RunBatch(longLine, longOut), 1);
+  EXPECT_EQ(longOut.str(), "Pair 9 13 12 1 \nPair 9 13 12 1 \nerror: expected 5, 6, 7 or 9 card codes, got 0\n");
 
   std::istringstream empty("");
   std::ostringstream emptyOut;
