@@ -105,6 +105,7 @@ jobject ApplicationLoader(JNIEnv* env, jclass bridgeClass) {
 
 using holdem_jni::Check;
 using holdem_jni::Game;
+using holdem_jni::HostedGame;
 using holdem_jni::Status;
 
 extern "C" {
@@ -135,7 +136,10 @@ JNIEXPORT void JNICALL Java_com_corvalen_holdem_HoldemGame_nativeStart(JNIEnv* e
 }
 
 JNIEXPORT void JNICALL Java_com_corvalen_holdem_HoldemGame_nativeAdvance(JNIEnv* env, jclass, jdouble seconds) {
-  Check(env, Game().Advance(seconds), "Seconds must be a finite number, 0 or more");
+  // Java refuses these first; this is for a caller of the native method itself.
+  Check(env, Game().Advance(seconds),
+        "advance takes the seconds of game time since the last frame, from 0 to " +
+            std::to_string(HostedGame::kMaxAdvanceSeconds) + ", not " + std::to_string(seconds));
 }
 
 JNIEXPORT jboolean JNICALL Java_com_corvalen_holdem_HoldemGame_nativePress(JNIEnv* env, jclass, jstring name) {

@@ -44,12 +44,28 @@ public final class HoldemGame {
         nativeStart(requireText(dataDir, "dataDir"), true, seed);
     }
 
-    /** Runs frames until {@code seconds} more of game time have passed. */
+    /** The longest step {@link #advance} takes, in seconds. */
+    public static final double MAX_ADVANCE_SECONDS = 3600;
+
+    /**
+     * Runs frames until {@code seconds} more of game time have passed: the real time since
+     * the last call, from the display's frame clock. One call runs at most two minutes of
+     * frames (the rest is dropped, as a game that fell behind drops it) and gives way to a
+     * {@link #stop} from another thread.
+     *
+     * @throws IllegalArgumentException for a negative or non-finite number, or one above
+     *     {@value #MAX_ADVANCE_SECONDS} (nanoseconds or milliseconds passed as seconds)
+     */
     public static void advance(double seconds) {
-        if (!(seconds >= 0) || Double.isInfinite(seconds)) {
-            throw new IllegalArgumentException("seconds must be a finite number, 0 or more: " + seconds);
+        if (!(seconds >= 0) || seconds > MAX_ADVANCE_SECONDS) {
+            throw new IllegalArgumentException(advanceRefusal(seconds));
         }
         nativeAdvance(seconds);
+    }
+
+    static String advanceRefusal(double seconds) {
+        return "advance takes the seconds of game time since the last frame, from 0 to " + MAX_ADVANCE_SECONDS
+                + ", not " + seconds + (seconds > MAX_ADVANCE_SECONDS ? " (milliseconds or nanoseconds?)" : "");
     }
 
     /**
