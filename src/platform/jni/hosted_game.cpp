@@ -127,6 +127,13 @@ void HostedGame::MainThread(StartOptions options, Embedder& embedder, Startup& s
   lock.unlock();
 
   world_->settings().Flush();
+  if (scene_.end) {
+    try {
+      scene_.end(*world_);
+    } catch (const std::exception& e) {
+      engine::Log::Write(std::string("Game end failed: ") + e.what());
+    }
+  }
   world_.reset();
   embedder.Leave();
   mainThread_.store({}, std::memory_order_release);
@@ -150,6 +157,7 @@ void HostedGame::RunFrames(double seconds) {
     for (auto& m : inbox_.Drain()) world_->inbox().Post(std::move(m));
     world_->Step(kFrameTime);
     ++frames_;
+    if (scene_.afterFrame) scene_.afterFrame(*world_);
   }
   if (capped) {
     advanced_ = static_cast<double>(frames_) * kFrameTime;  // the dropped time is not owed later
@@ -173,6 +181,22 @@ Status HostedGame::Press(std::string_view name, bool& pressed) {
   std::lock_guard call(callMutex_);
   if (!IsRunning()) return Status::NotRunning;
   RunOnMain([this, name, &pressed] { pressed = scene_.press ? scene_.press(*world_, name) : world_->Press(name); });
+  return Status::Ok;
+}
+
+Status HostedGame::Run(const std::function<void(engine::World&)>& task) {
+  if (Status s = Refusal(); s != Status::Ok) return s;
+  std::lock_guard call(callMutex_);
+  if (!IsRunning()) return Status::NotRunning;
+  std::exception_ptr failure;
+  RunOnMain([&] {
+    try {
+      task(*world_);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  if (failure) std::rethrow_exception(failure);
   return Status::Ok;
 }
 

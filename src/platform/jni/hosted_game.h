@@ -43,6 +43,10 @@ struct HostedScene {
   std::function<void(engine::World&, const StartOptions&)> build;
   // A press by name as a tap would land; empty: World::Press.
   std::function<bool(engine::World&, std::string_view)> press;
+  // After every frame (the sound's pump); may be empty.
+  std::function<void(engine::World&)> afterFrame;
+  // Just before the scene is destroyed, on the main thread; may be empty.
+  std::function<void(engine::World&)> end;
 };
 
 enum class Status {
@@ -91,6 +95,9 @@ class HostedGame {
   Status Advance(double seconds);
   // Presses a control by name or path between two frames, as the scene's press says.
   Status Press(std::string_view name, bool& pressed);
+  // Runs `task` on the main thread between two frames and waits for it (a frame drawn, a
+  // touch, the settings flushed). An exception of the task reaches the caller.
+  Status Run(const std::function<void(engine::World&)>& task);
   // Ends the game: flushes the settings store (the platform saves on quit), destroys the
   // scene, leaves the embedder. Messages not yet delivered are dropped; messages posted
   // while no game runs wait for the next start.

@@ -37,6 +37,7 @@ struct Journal {
   std::vector<engine::HostMessage> messages;
   std::vector<bool> messageOnMain;
   int updates = 0;
+  int afterFrames = 0;
   bool pressedOnMain = false;
   std::function<void(const engine::HostMessage&)> onMessage;  // runs inside delivery
   std::function<void()> onUpdate;                             // runs inside each frame
@@ -119,7 +120,8 @@ struct HostedGameTest : ::testing::Test {
     }, [this](engine::World& world, std::string_view name) {
       journal.pressedOnMain = journal.enteredOn == std::this_thread::get_id();
       return world.Press(name);
-    }};
+    }, [this](engine::World&) { ++journal.afterFrames; },
+       [this](engine::World&) { journal.events.push_back("end"); }};
   }
   Status Start(bool failEnter = false) {
     return game.Start({dataDir, 7}, Scene(), std::make_unique<FakeEmbedder>(journal, failEnter));
@@ -133,9 +135,14 @@ TEST_F(HostedGameTest, MainThreadRunsTheWholeLifeOfTheScene) {
   EXPECT_EQ(journal.events, (std::vector<std::string>{"enter", "build"}));  // no frame yet
   ASSERT_EQ(game.Advance(1.0), Status::Ok);
   EXPECT_EQ(journal.updates, 60);
+  EXPECT_EQ(journal.afterFrames, 60);
+  std::thread::id ranOn;
+  ASSERT_EQ(game.Run([&](engine::World&) { ranOn = std::this_thread::get_id(); }), Status::Ok);
+  EXPECT_EQ(ranOn, journal.enteredOn);
+  EXPECT_THROW(game.Run([](engine::World&) { throw std::runtime_error("task"); }), std::runtime_error);
   ASSERT_EQ(game.Stop(), Status::Ok);
   EXPECT_FALSE(game.IsRunning());
-  EXPECT_EQ(journal.events, (std::vector<std::string>{"enter", "build", "start", "destroy", "leave"}));
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"enter", "build", "start", "end", "destroy", "leave"}));
   EXPECT_NE(journal.enteredOn, std::this_thread::get_id());
   EXPECT_EQ(journal.builtOn, journal.enteredOn);
   EXPECT_EQ(journal.leftOn, journal.enteredOn);
