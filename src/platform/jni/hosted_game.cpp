@@ -127,6 +127,13 @@ void HostedGame::MainThread(StartOptions options, Embedder& embedder, Startup& s
   lock.unlock();
 
   world_->settings().Flush();
+  if (scene_.end) {
+    try {
+      scene_.end(*world_);
+    } catch (const std::exception& e) {
+      engine::Log::Write(std::string("Game end failed: ") + e.what());
+    }
+  }
   world_.reset();
   embedder.Leave();
   mainThread_.store({}, std::memory_order_release);
@@ -143,17 +150,25 @@ void HostedGame::RunOnMain(std::function<void()> task) {
 void HostedGame::RunFrames(double seconds) {
   advanced_ += seconds;
   // Counting frames rather than adding up times keeps long runs free of drift.
-  const auto due = static_cast<std::int64_t>(std::floor(advanced_ / kFrameTime + 1e-6));
-  while (frames_ < due) {
+  auto due = static_cast<std::int64_t>(std::floor(advanced_ / kFrameTime + 1e-6));
+  const bool capped = due - frames_ > kMaxFramesPerAdvance;
+  if (capped) due = frames_ + kMaxFramesPerAdvance;
+  while (frames_ < due && !stopping_.load(std::memory_order_acquire)) {
     for (auto& m : inbox_.Drain()) world_->inbox().Post(std::move(m));
     world_->Step(kFrameTime);
     ++frames_;
+    if (scene_.afterFrame) scene_.afterFrame(*world_);
+  }
+  if (capped) {
+    advanced_ = static_cast<double>(frames_) * kFrameTime;  // the dropped time is not owed later
+    engine::Log::Write("advance: " + std::to_string(seconds) + " s at once; ran " +
+                       std::to_string(kMaxFramesPerAdvance) + " frames and dropped the rest");
   }
 }
 
 Status HostedGame::Advance(double seconds) {
   if (Status s = Refusal(); s != Status::Ok) return s;
-  if (!std::isfinite(seconds) || seconds < 0) return Status::BadArgument;
+  if (!std::isfinite(seconds) || seconds < 0 || seconds > kMaxAdvanceSeconds) return Status::BadArgument;
   std::lock_guard call(callMutex_);
   if (!IsRunning()) return Status::NotRunning;
   RunOnMain([this, seconds] { RunFrames(seconds); });
@@ -169,9 +184,27 @@ Status HostedGame::Press(std::string_view name, bool& pressed) {
   return Status::Ok;
 }
 
+Status HostedGame::Run(const std::function<void(engine::World&)>& task) {
+  if (Status s = Refusal(); s != Status::Ok) return s;
+  std::lock_guard call(callMutex_);
+  if (!IsRunning()) return Status::NotRunning;
+  std::exception_ptr failure;
+  RunOnMain([&] {
+    try {
+      task(*world_);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  if (failure) std::rethrow_exception(failure);
+  return Status::Ok;
+}
+
 Status HostedGame::Stop() {
   if (OnMainThread()) return Status::OnMainThread;
+  stopping_.store(true, std::memory_order_release);  // before the lock: a long Advance holds it
   std::lock_guard call(callMutex_);
+  stopping_.store(false, std::memory_order_release);
   if (!IsRunning()) return Status::Ok;
   {
     std::lock_guard lock(taskMutex_);

@@ -43,6 +43,10 @@ struct HostedScene {
   std::function<void(engine::World&, const StartOptions&)> build;
   // A press by name as a tap would land; empty: World::Press.
   std::function<bool(engine::World&, std::string_view)> press;
+  // After every frame (the sound's pump); may be empty.
+  std::function<void(engine::World&)> afterFrame;
+  // Just before the scene is destroyed, on the main thread; may be empty.
+  std::function<void(engine::World&)> end;
 };
 
 enum class Status {
@@ -67,6 +71,12 @@ class HostedGame {
   // does not grow without bound.
   static constexpr std::size_t kLogCapacity = 10000;
   static constexpr const char* kMainThreadName = "holdem-main";
+  // The longest step Advance takes: a display's frame clock, even across a device's sleep,
+  // never gives more, and nanoseconds or milliseconds passed for seconds give more.
+  static constexpr double kMaxAdvanceSeconds = 3600;
+  // The most frames one Advance runs; game time past them is dropped, as a game running
+  // behind drops it, so that one call's work stays bounded.
+  static constexpr std::int64_t kMaxFramesPerAdvance = 7200;
 
   HostedGame() = default;
   ~HostedGame();
@@ -77,12 +87,17 @@ class HostedGame {
   // scene, and returns once that is done. Nothing has run a frame yet.
   Status Start(StartOptions options, HostedScene scene, std::unique_ptr<Embedder> embedder,
                std::string* error = nullptr);
-  // Runs frames of kFrameTime until `seconds` more of game time have passed; a remainder
-  // smaller than a frame is carried to the next call. Each frame first delivers the host
-  // messages queued so far, in arrival order.
+  // Runs frames of kFrameTime until `seconds` more of game time have passed (at most
+  // kMaxFramesPerAdvance of them); a remainder smaller than a frame is carried to the next
+  // call. Each frame first delivers the host messages queued so far, in arrival order.
+  // BadArgument for a negative, non-finite or larger than kMaxAdvanceSeconds step. A Stop
+  // from another thread ends it between two frames.
   Status Advance(double seconds);
   // Presses a control by name or path between two frames, as the scene's press says.
   Status Press(std::string_view name, bool& pressed);
+  // Runs `task` on the main thread between two frames and waits for it (a frame drawn, a
+  // touch, the settings flushed). An exception of the task reaches the caller.
+  Status Run(const std::function<void(engine::World&)>& task);
   // Ends the game: flushes the settings store (the platform saves on quit), destroys the
   // scene, leaves the embedder. Messages not yet delivered are dropped; messages posted
   // while no game runs wait for the next start.
@@ -108,6 +123,7 @@ class HostedGame {
   std::thread thread_;
   std::atomic<std::thread::id> mainThread_{};
   std::atomic<bool> running_{false};
+  std::atomic<bool> stopping_{false};  // a Stop waits: frames in progress give way
   std::unique_ptr<Embedder> embedder_;
   HostedScene scene_;
 

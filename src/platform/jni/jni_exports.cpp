@@ -4,14 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/jni/embedded_view.h"
 #include "platform/jni/hosted_game.h"
+#include "platform/jni/jni_game.h"
 #include "platform/jni/hosted_scene.h"
 #include "platform/jni/jni_host_bridge.h"
 
 namespace holdem_jni {
-namespace {
-
-JavaVM* g_vm = nullptr;
 
 // One game per process (the game's singletons assume one scene). Never destroyed: a host
 // that exits without stop() must not have its main thread joined by a static destructor.
@@ -19,6 +18,10 @@ HostedGame& Game() {
   static auto* game = new HostedGame();
   return *game;
 }
+
+namespace {
+
+JavaVM* g_vm = nullptr;
 
 // The game's main thread as a JVM thread: attached (as a daemon, so a host that forgets
 // stop() can still exit) under a name a host can see in its callbacks.
@@ -54,13 +57,14 @@ class JniEmbedder final : public Embedder {
   std::unique_ptr<JniHostBridge> bridge_;
 };
 
+}  // namespace
+
 void Throw(JNIEnv* env, const char* exceptionClass, const std::string& message) {
   if (env->ExceptionCheck()) return;
   if (jclass cls = env->FindClass(exceptionClass)) env->ThrowNew(cls, message.c_str());
 }
 
-// Turns a refusal into the Java exception the caller sees; true when the call went ahead.
-bool Check(JNIEnv* env, Status status, const std::string& detail = {}) {
+bool Check(JNIEnv* env, Status status, const std::string& detail) {
   switch (status) {
     case Status::Ok:
       return true;
@@ -84,6 +88,8 @@ bool Check(JNIEnv* env, Status status, const std::string& detail = {}) {
   return false;
 }
 
+namespace {
+
 // The loader of the application classes, taken while on a Java thread: the main thread is
 // native, and its own FindClass would see only the system classes.
 jobject ApplicationLoader(JNIEnv* env, jclass bridgeClass) {
@@ -105,6 +111,7 @@ jobject ApplicationLoader(JNIEnv* env, jclass bridgeClass) {
 
 using holdem_jni::Check;
 using holdem_jni::Game;
+using holdem_jni::HostedGame;
 using holdem_jni::Status;
 
 extern "C" {
@@ -129,13 +136,19 @@ JNIEXPORT void JNICALL Java_com_corvalen_holdem_HoldemGame_nativeStart(JNIEnv* e
   if (hasSeed) options.seed = static_cast<std::uint64_t>(seed);
   std::string error;
   const Status status = Game().Start(
-      std::move(options), {holdem_jni::BuildHostedScene, holdem_jni::PressHostedControl},
+      std::move(options),
+      {holdem_jni::BuildHostedScene, holdem_jni::PressHostedControl,
+       [](engine::World& world) { holdem_jni::View().AfterFrame(world); },
+       [](engine::World& world) { holdem_jni::View().End(world); }},
       std::make_unique<holdem_jni::JniEmbedder>(holdem_jni::g_vm, holdem_jni::ApplicationLoader(env, cls)), &error);
-  Check(env, status, error);
+  if (Check(env, status, error)) holdem_jni::View().Hold(false);  // a new game is heard
 }
 
 JNIEXPORT void JNICALL Java_com_corvalen_holdem_HoldemGame_nativeAdvance(JNIEnv* env, jclass, jdouble seconds) {
-  Check(env, Game().Advance(seconds), "Seconds must be a finite number, 0 or more");
+  // Java refuses these first; this is for a caller of the native method itself.
+  Check(env, Game().Advance(seconds),
+        "advance takes the seconds of game time since the last frame, from 0 to " +
+            std::to_string(HostedGame::kMaxAdvanceSeconds) + ", not " + std::to_string(seconds));
 }
 
 JNIEXPORT jboolean JNICALL Java_com_corvalen_holdem_HoldemGame_nativePress(JNIEnv* env, jclass, jstring name) {

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -36,8 +37,10 @@ struct Journal {
   std::vector<engine::HostMessage> messages;
   std::vector<bool> messageOnMain;
   int updates = 0;
+  int afterFrames = 0;
   bool pressedOnMain = false;
   std::function<void(const engine::HostMessage&)> onMessage;  // runs inside delivery
+  std::function<void()> onUpdate;                             // runs inside each frame
 };
 
 class FakeEmbedder : public holdem_jni::Embedder {
@@ -77,7 +80,10 @@ class Probe : public engine::Component {
     journal_.events.push_back("start");
     world().settings().SetInt("started", 1);  // nothing flushes it but the stop
   }
-  void Update(float) override { ++journal_.updates; }
+  void Update(float) override {
+    ++journal_.updates;
+    if (journal_.onUpdate) journal_.onUpdate();
+  }
   void OnDestroy() override {
     journal_.events.push_back("destroy");
   }
@@ -114,7 +120,8 @@ struct HostedGameTest : ::testing::Test {
     }, [this](engine::World& world, std::string_view name) {
       journal.pressedOnMain = journal.enteredOn == std::this_thread::get_id();
       return world.Press(name);
-    }};
+    }, [this](engine::World&) { ++journal.afterFrames; },
+       [this](engine::World&) { journal.events.push_back("end"); }};
   }
   Status Start(bool failEnter = false) {
     return game.Start({dataDir, 7}, Scene(), std::make_unique<FakeEmbedder>(journal, failEnter));
@@ -128,9 +135,14 @@ TEST_F(HostedGameTest, MainThreadRunsTheWholeLifeOfTheScene) {
   EXPECT_EQ(journal.events, (std::vector<std::string>{"enter", "build"}));  // no frame yet
   ASSERT_EQ(game.Advance(1.0), Status::Ok);
   EXPECT_EQ(journal.updates, 60);
+  EXPECT_EQ(journal.afterFrames, 60);
+  std::thread::id ranOn;
+  ASSERT_EQ(game.Run([&](engine::World&) { ranOn = std::this_thread::get_id(); }), Status::Ok);
+  EXPECT_EQ(ranOn, journal.enteredOn);
+  EXPECT_THROW(game.Run([](engine::World&) { throw std::runtime_error("task"); }), std::runtime_error);
   ASSERT_EQ(game.Stop(), Status::Ok);
   EXPECT_FALSE(game.IsRunning());
-  EXPECT_EQ(journal.events, (std::vector<std::string>{"enter", "build", "start", "destroy", "leave"}));
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"enter", "build", "start", "end", "destroy", "leave"}));
   EXPECT_NE(journal.enteredOn, std::this_thread::get_id());
   EXPECT_EQ(journal.builtOn, journal.enteredOn);
   EXPECT_EQ(journal.leftOn, journal.enteredOn);
@@ -146,6 +158,53 @@ TEST_F(HostedGameTest, FramesFollowTheSecondsAskedForWithoutDrift) {
   }
   for (double bad : {-1.0, std::nan(""), std::numeric_limits<double>::infinity()})
     EXPECT_EQ(game.Advance(bad), Status::BadArgument) << bad;
+}
+
+// What no frame clock gives is refused with the game left as it was; a long step runs a
+// bounded number of frames and owes nothing afterwards.
+TEST_F(HostedGameTest, AdvanceRefusesOrCapsWhatNoFrameClockMeans) {
+  ASSERT_EQ(Start(), Status::Ok);
+  struct Case {
+    double seconds;
+    Status status;
+    int frames;  // run by this call
+  };
+  const Case cases[] = {
+      {2e17, Status::BadArgument, 0},  // past the frame count's range: the game froze for good
+      {16.7e6, Status::BadArgument, 0},  // a 60 Hz frame given in nanoseconds
+      {HostedGame::kMaxAdvanceSeconds + 1, Status::BadArgument, 0},
+      {HostedGame::kMaxAdvanceSeconds, Status::Ok, static_cast<int>(HostedGame::kMaxFramesPerAdvance)},
+      {1, Status::Ok, 60},  // nothing of the dropped time is owed
+  };
+  for (const Case& c : cases) {
+    const int before = journal.updates;
+    EXPECT_EQ(game.Advance(c.seconds), c.status) << c.seconds;
+    EXPECT_EQ(journal.updates - before, c.frames) << c.seconds;
+  }
+  bool dropped = false;
+  for (const auto& line : game.TakeLog()) dropped |= line.find("dropped the rest") != std::string::npos;
+  EXPECT_TRUE(dropped);
+}
+
+TEST_F(HostedGameTest, StopDoesNotWaitBehindALongAdvance) {
+  ASSERT_EQ(Start(), Status::Ok);
+  std::atomic<bool> running{false};
+  journal.onUpdate = [&] {
+    running.store(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  Status advanced = Status::Ok;
+  std::thread host([&] { advanced = game.Advance(HostedGame::kMaxAdvanceSeconds); });
+  while (!running.load()) std::this_thread::yield();
+  ASSERT_EQ(game.Stop(), Status::Ok);
+  host.join();
+  EXPECT_EQ(advanced, Status::Ok);
+  EXPECT_LT(journal.updates, HostedGame::kMaxFramesPerAdvance);  // stopped between two frames
+  EXPECT_FALSE(game.IsRunning());
+  journal = {};
+  ASSERT_EQ(Start(), Status::Ok);  // and the next game runs its frames
+  ASSERT_EQ(game.Advance(0.5), Status::Ok);
+  EXPECT_EQ(journal.updates, 30);
 }
 
 TEST_F(HostedGameTest, PressesThroughTheScenesPressOnTheMainThread) {

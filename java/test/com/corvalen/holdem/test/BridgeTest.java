@@ -187,6 +187,15 @@ public final class BridgeTest {
 
         throwsOf(IllegalArgumentException.class, () -> HoldemGame.advance(-1), "negative seconds");
         throwsOf(IllegalArgumentException.class, () -> HoldemGame.advance(Double.NaN), "NaN seconds");
+        try {
+            HoldemGame.advance(16.7e6);  // a 60 Hz frame in nanoseconds
+            throw new AssertionError("nanoseconds for seconds were taken");
+        } catch (IllegalArgumentException e) {
+            check(e.getMessage().contains("nanoseconds"), "the refusal says why: " + e.getMessage());
+        }
+        HoldemGame.advance(HoldemGame.MAX_ADVANCE_SECONDS);  // taken, its work bounded
+        check(HoldemGame.press("probeButton"), "the game goes on after a long step");
+        takeLog();
         throwsOf(NullPointerException.class, () -> HoldemGame.press(null), "null control");
         throwsOf(NullPointerException.class, () -> HoldemGame.sendMessage(null, "echo", ""), "null object");
 

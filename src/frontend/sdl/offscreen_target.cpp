@@ -1,0 +1,210 @@
+// The embedded screen: the desktop's scene renderer on SDL's software renderer, drawing
+// into a surface of our own, copied out to the host's memory; the desktop's pointer input
+// and mixer. No SDL subsystem is started: none of this needs a video or audio driver.
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "engine/log.h"
+#include "frontend/embedded_screen.h"
+#include "frontend/sdl/fonts.h"
+#include "frontend/sdl/pictures.h"
+#include "frontend/sdl/pointer_input.h"
+#include "frontend/sdl/scene_renderer.h"
+#include "frontend/sdl/sound.h"
+#include "frontend/sdl/viewport.h"
+#include "localization/localization.h"
+
+namespace frontend {
+namespace {
+
+FontSet::Paths PathsFrom(const ScreenFonts& fonts) {
+  FontSet::Paths paths = FontSet::DefaultPaths();
+  if (!fonts.latin.empty()) paths.latin = fonts.latin;
+  if (!fonts.latinBold.empty()) paths.latinBold = fonts.latinBold;
+  if (!fonts.japanese.empty()) paths.japanese = fonts.japanese;
+  return paths;
+}
+
+// The language the host chose with "setCountry"; English until then, as the desktop's default.
+Language SceneLanguage() {
+  const Localization* l = Localization::Instance;
+  return l && l->IsInitDone() && l->Language() == Enums::LanguageCode::JP ? Language::Japanese : Language::English;
+}
+
+}  // namespace
+
+struct EmbeddedScreen::Impl {
+  std::unique_ptr<FontSet> fonts;
+  std::unique_ptr<PictureFactory> pictures;
+  SurfacePtr target;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SceneRenderer> scene;
+  Viewport viewport;
+  PointerInput pointer;
+  int primary = -1;  // the finger that drives the pointer
+
+  ~Impl() { DropRenderer(); }
+  void DropRenderer() {
+    scene.reset();  // its textures belong to the renderer
+    if (renderer) SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    target.reset();
+  }
+};
+
+EmbeddedScreen::EmbeddedScreen(const ScreenFonts& fonts) : impl_(std::make_unique<Impl>()) {
+  // As the desktop: smooth scaling and turns, read when textures are made.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  impl_->fonts = std::make_unique<FontSet>(PathsFrom(fonts));
+}
+
+EmbeddedScreen::~EmbeddedScreen() = default;
+
+int EmbeddedScreen::width() const { return impl_->target ? impl_->viewport.outputWidth() : 0; }
+int EmbeddedScreen::height() const { return impl_->target ? impl_->viewport.outputHeight() : 0; }
+
+std::vector<std::string> EmbeddedScreen::FontProblems() const { return impl_->fonts->Problems(); }
+
+bool EmbeddedScreen::Resize(int w, int h, std::string& error) {
+  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) {
+    error = "surface size " + std::to_string(w) + "x" + std::to_string(h) + " is not 1.." +
+            std::to_string(kMaxSide) + " pixels each way";
+    return false;
+  }
+  Impl& m = *impl_;
+  if (m.target && m.target->w == w && m.target->h == h) return true;
+  // The software renderer draws into one surface for its life: a new size takes a new one
+  // (pictures are painted for a pixel size, so their cache would not carry over anyway).
+  m.DropRenderer();
+  m.target.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (m.target) m.renderer = SDL_CreateSoftwareRenderer(m.target.get());
+  if (!m.renderer) {
+    error = std::string("could not make the frame's picture: ") + SDL_GetError();
+    m.DropRenderer();
+    return false;
+  }
+  m.viewport.Resize(w, h);
+  return true;
+}
+
+bool EmbeddedScreen::Draw(const engine::World& world, void* pixels, int stride, PixelOrder order, std::string& error) {
+  Impl& m = *impl_;
+  if (!m.renderer) {
+    error = "no surface size yet";
+    return false;
+  }
+  const int w = m.target->w, h = m.target->h;
+  if (!pixels || stride < w * 4) {
+    error = "a row of the frame needs " + std::to_string(w * 4) + " bytes";
+    return false;
+  }
+  const Language language = SceneLanguage();
+  if (!m.pictures || m.pictures->language() != language) {
+    m.scene.reset();
+    m.pictures = std::make_unique<PictureFactory>(*m.fonts, language);
+  }
+  if (!m.scene) m.scene = std::make_unique<SceneRenderer>(m.renderer, *m.fonts, *m.pictures);
+  m.scene->Render(world, m.viewport);
+  SDL_RenderFlush(m.renderer);  // queued drawing reaches the surface
+  const auto* src = static_cast<const Uint8*>(m.target->pixels);
+  auto* dst = static_cast<Uint8*>(pixels);
+  if (order == PixelOrder::Argb32) {
+    for (int y = 0; y < h; ++y) std::memcpy(dst + static_cast<std::size_t>(y) * stride, src + y * m.target->pitch, w * 4u);
+  } else if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, src, m.target->pitch, SDL_PIXELFORMAT_RGBA32, dst,
+                               stride) != 0) {
+    error = std::string("could not convert the frame: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+void EmbeddedScreen::Touch(engine::World& world, TouchAction action, int pointer, float x, float y) {
+  Impl& m = *impl_;
+  const engine::Vec2 at = m.viewport.ToWorld({x, y});
+  switch (action) {
+    case TouchAction::Down:
+      if (m.primary >= 0) return;
+      m.primary = pointer;
+      m.pointer.Down(world, at);
+      break;
+    case TouchAction::Move:
+      if (pointer == m.primary) m.pointer.Move(world, at);
+      break;
+    case TouchAction::Up:
+      if (pointer != m.primary) return;
+      m.primary = -1;
+      m.pointer.Up(world, at);
+      m.pointer.Leave();
+      break;
+    case TouchAction::Cancel:
+      // The system took the gesture: what was held is let go, nothing is clicked.
+      if (m.primary < 0) return;
+      m.primary = -1;
+      m.pointer.Up(world, {1e9f, 1e9f});
+      m.pointer.Leave();
+      break;
+  }
+}
+
+struct EmbeddedSound::Impl {
+  explicit Impl(int rate) : bank(rate) {}
+  SoundBank bank;
+  Mixer mixer;
+  std::atomic<bool> held{false};
+  std::set<std::string> warned;  // main thread
+  std::vector<float> mix;        // reader's scratch
+  std::mutex readMutex;          // one reader at a time for the scratch
+};
+
+EmbeddedSound::EmbeddedSound(int rate) : impl_(std::make_unique<Impl>(std::clamp(rate, kMinRate, kMaxRate))) {}
+EmbeddedSound::~EmbeddedSound() = default;
+
+int EmbeddedSound::sampleRate() const { return impl_->bank.sampleRate(); }
+
+void EmbeddedSound::Hold(bool held) { impl_->held.store(held, std::memory_order_release); }
+
+void EmbeddedSound::StopAll() { impl_->mixer.DropMissingSources({}); }
+
+// As the desktop's output, with every clip started: the host decides whether it is heard.
+void EmbeddedSound::Pump(engine::World& world) {
+  Impl& m = *impl_;
+  std::vector<engine::AudioSource*> sources;
+  for (engine::GameObject* root : world.Roots()) root->GetComponentsInChildren(sources, true);
+  std::set<std::uintptr_t> live;
+  for (engine::AudioSource* src : sources) {
+    const auto id = reinterpret_cast<std::uintptr_t>(src);
+    live.insert(id);
+    const bool active = src->enabled && src->gameObject().activeInHierarchy();
+    m.mixer.UpdateSource(id, src->volume, src->paused || !active, src->isPlaying());
+    for (const std::string& name : src->TakePending()) {
+      const std::vector<float>* clip = m.bank.Find(name);
+      if (!clip) {
+        if (m.warned.insert(name).second) engine::Log::Write("No sound is made for clip \"" + name + "\"");
+        continue;
+      }
+      m.mixer.Start(clip, id, src->loop && name == src->clip);
+    }
+  }
+  m.mixer.DropMissingSources(live);
+}
+
+void EmbeddedSound::Read(std::int16_t* out, int frames) {
+  Impl& m = *impl_;
+  if (frames <= 0) return;
+  if (m.held.load(std::memory_order_acquire)) {
+    std::fill(out, out + frames * 2, std::int16_t{0});
+    return;
+  }
+  std::lock_guard lock(m.readMutex);
+  m.mix.resize(static_cast<std::size_t>(frames) * 2);
+  m.mixer.Mix(m.mix.data(), frames, 2);
+  for (int i = 0; i < frames * 2; ++i)
+    out[i] = static_cast<std::int16_t>(std::lround(std::clamp(m.mix[i], -1.0f, 1.0f) * 32767.0f));
+}
+
+}  // namespace frontend

@@ -1,0 +1,71 @@
+#include "platform/jni/embedded_view.h"
+
+#include "engine/log.h"
+
+namespace holdem_jni {
+
+EmbeddedView& View() {
+  static auto* view = new EmbeddedView();  // never destroyed: the host's audio thread may outlive statics
+  return *view;
+}
+
+void EmbeddedView::SetFonts(frontend::ScreenFonts fonts) {
+  std::lock_guard lock(mutex_);
+  fonts_ = std::move(fonts);
+}
+
+bool EmbeddedView::Resize(int width, int height, std::string& error) {
+  if (!screen_) {
+    frontend::ScreenFonts fonts;
+    {
+      std::lock_guard lock(mutex_);
+      fonts = fonts_;
+    }
+    screen_ = std::make_unique<frontend::EmbeddedScreen>(fonts);
+  }
+  return screen_->Resize(width, height, error);
+}
+
+bool EmbeddedView::Draw(const engine::World& world, void* pixels, int strideBytes, frontend::PixelOrder order,
+                        std::string& error) {
+  if (!screen_) {
+    error = "no surface size yet";
+    return false;
+  }
+  return screen_->Draw(world, pixels, strideBytes, order, error);
+}
+
+void EmbeddedView::Touch(engine::World& world, frontend::TouchAction action, int pointer, float x, float y) {
+  if (screen_) screen_->Touch(world, action, pointer, x, y);
+}
+
+void EmbeddedView::DropSurface() { screen_.reset(); }
+
+void EmbeddedView::AfterFrame(engine::World& world) {
+  if (auto sound = Sound()) sound->Pump(world);
+}
+
+void EmbeddedView::End(engine::World&) {
+  screen_.reset();  // its caches point into the scene
+  if (auto sound = Sound()) sound->StopAll();
+}
+
+void EmbeddedView::OpenSound(int sampleRate) {
+  auto sound = std::make_shared<frontend::EmbeddedSound>(sampleRate);  // synthesized here, not under the lock
+  std::lock_guard lock(mutex_);
+  sound->Hold(held_);
+  sound_ = std::move(sound);
+}
+
+std::shared_ptr<frontend::EmbeddedSound> EmbeddedView::Sound() const {
+  std::lock_guard lock(mutex_);
+  return sound_;
+}
+
+void EmbeddedView::Hold(bool held) {
+  std::lock_guard lock(mutex_);
+  held_ = held;
+  if (sound_) sound_->Hold(held);
+}
+
+}  // namespace holdem_jni

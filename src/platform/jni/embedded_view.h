@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/world.h"
+#include "frontend/embedded_screen.h"
+
+namespace holdem_jni {
+
+// What the host sees and hears of the game: the screen (made at the first surface size,
+// on the main thread, gone with the scene) and the sound (opened by the host at its rate,
+// read on its audio thread).
+class EmbeddedView {
+ public:
+  // Any thread; used by the next screen made.
+  void SetFonts(frontend::ScreenFonts fonts);
+
+  // Main thread only.
+  bool Resize(int width, int height, std::string& error);
+  bool HasSurface() const { return screen_ != nullptr; }
+  int width() const { return screen_ ? screen_->width() : 0; }
+  int height() const { return screen_ ? screen_->height() : 0; }
+  bool Draw(const engine::World& world, void* pixels, int strideBytes, frontend::PixelOrder order, std::string& error);
+  void Touch(engine::World& world, frontend::TouchAction action, int pointer, float x, float y);
+  void DropSurface();
+  void AfterFrame(engine::World& world);
+  void End(engine::World& world);
+
+  // Any thread.
+  void OpenSound(int sampleRate);
+  std::shared_ptr<frontend::EmbeddedSound> Sound() const;
+  // The host's pause: silent until resumed.
+  void Hold(bool held);
+
+ private:
+  mutable std::mutex mutex_;  // fonts_, sound_, held_
+  frontend::ScreenFonts fonts_;
+  std::shared_ptr<frontend::EmbeddedSound> sound_;
+  bool held_ = false;
+  std::unique_ptr<frontend::EmbeddedScreen> screen_;  // main thread
+};
+
+// The process's one view, as the process has one game.
+EmbeddedView& View();
+
+}  // namespace holdem_jni

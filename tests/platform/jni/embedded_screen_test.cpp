@@ -1,0 +1,192 @@
+// The embedded screen against the desktop front-end: the same seed, data and inputs give
+// the same pixels, whatever the surface's size, in both of the host's pixel orders.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/world.h"
+#include "frontend/embedded_screen.h"
+#include "frontend/sdl/game_app.h"
+#include "frontend/sdl/scene_walk.h"
+#include "frontend/sdl/viewport.h"
+#include "scene/game_scene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Pixels = std::vector<std::uint32_t>;
+
+constexpr double kFrame = 1.0 / 60;
+const engine::DateTime kStart{2026, 3, 14, 10, 0, 0};
+
+// What both front-ends do, in order: run frames, tap a control, photograph the screen.
+struct Step {
+  int frames;
+  const char* tap;  // null: none
+  bool shot;
+};
+const Step kSteps[] = {
+    {60, nullptr, true},           // the lobby
+    {1, "playButton", false},      // to the table
+    {150, nullptr, true},          // the first hand dealt
+    {1, "callOrCheckButton", false},
+    {120, nullptr, true},
+};
+
+void BuildScene(engine::World& world) {
+  world.clock().UseVirtualTime(kStart);
+  scene::GameOptions game;
+  game.seed = 7;
+  game.country = "US";
+  scene::BuildGameScene(world, game);
+}
+
+// The desktop game offscreen, tapping where each control is drawn, photographed to PNG.
+std::vector<Pixels> DesktopShots(int w, int h, const fs::path& dir) {
+  frontend::AppOptions o;
+  o.offscreen = true;
+  o.memorySettings = true;
+  o.width = w;
+  o.height = h;
+  frontend::GameApp app(o);
+  std::string error;
+  EXPECT_TRUE(app.Open(error)) << error;
+  app.Build(BuildScene);
+  std::vector<Pixels> shots;
+  for (const Step& s : kSteps) {
+    if (s.tap) {
+      EXPECT_TRUE(app.Tap(s.tap, error)) << s.tap << ": " << error;
+    }
+    for (int i = 0; i < s.frames; ++i) app.Frame(kFrame);
+    if (!s.shot) continue;
+    const fs::path file = dir / ("shot" + std::to_string(shots.size()) + ".png");
+    EXPECT_TRUE(app.SaveScreenshot(file.string(), error)) << error;
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    EXPECT_TRUE(loaded) << IMG_GetError();
+    if (!loaded) return shots;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    Pixels p(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(&p[static_cast<std::size_t>(y) * w], static_cast<Uint8*>(argb->pixels) + y * argb->pitch, w * 4u);
+    SDL_FreeSurface(argb);
+    shots.push_back(std::move(p));
+  }
+  return shots;
+}
+
+engine::GameObject* FindShown(engine::GameObject* o, const std::string& name) {
+  if (!o->activeSelf()) return nullptr;
+  if (o->name() == name) return o;
+  for (std::size_t i = 0; i < o->childCount(); ++i)
+    if (auto* f = FindShown(o->GetChild(i), name)) return f;
+  return nullptr;
+}
+
+// Where a host would touch a control: the centre of its picture, in surface pixels.
+engine::Vec2 PixelOf(engine::World& world, const std::string& name, int w, int h) {
+  engine::GameObject* o = nullptr;
+  for (engine::GameObject* root : world.Roots())
+    if ((o = FindShown(root, name))) break;
+  EXPECT_TRUE(o) << name;
+  if (!o) return {};
+  engine::Vec2 size = o->transform.size;
+  if (size.x == 0 && size.y == 0)
+    if (auto* i = o->GetComponent<engine::Image>()) size = i->sprite.size;
+  return frontend::Viewport(w, h).ToPixels(frontend::Place(*o, size).centre);
+}
+
+// The same game on the embedded screen: frames drawn into host memory, touches by pixel.
+std::vector<Pixels> EmbeddedShots(int w, int h, frontend::PixelOrder order, int strideBytes) {
+  engine::World world;
+  BuildScene(world);
+  frontend::EmbeddedScreen screen({});
+  std::string error;
+  EXPECT_TRUE(screen.Resize(w, h, error)) << error;
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(strideBytes) * h, 0xEE);
+  auto draw = [&] { EXPECT_TRUE(screen.Draw(world, buffer.data(), strideBytes, order, error)) << error; };
+  world.Step(0);  // the desktop's first frame
+  draw();
+  std::vector<Pixels> shots;
+  for (const Step& s : kSteps) {
+    if (s.tap) {
+      const engine::Vec2 at = PixelOf(world, s.tap, w, h);
+      screen.Touch(world, frontend::TouchAction::Down, 3, at.x, at.y);
+      screen.Touch(world, frontend::TouchAction::Up, 3, at.x, at.y);
+    }
+    for (int i = 0; i < s.frames; ++i) {
+      world.Step(kFrame);
+      draw();  // every frame, as a host at its display's refresh
+    }
+    if (!s.shot) continue;
+    Pixels p(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::uint8_t* px = &buffer[static_cast<std::size_t>(y) * strideBytes + x * 4u];
+        std::uint32_t v;
+        if (order == frontend::PixelOrder::Argb32) std::memcpy(&v, px, 4);
+        else v = std::uint32_t{px[3]} << 24 | std::uint32_t{px[0]} << 16 | std::uint32_t{px[1]} << 8 | px[2];
+        p[static_cast<std::size_t>(y) * w + x] = v;
+      }
+    shots.push_back(std::move(p));
+  }
+  return shots;
+}
+
+TEST(EmbeddedScreenTest, FramesEqualTheDesktopsScreenshotsPixelForPixel) {
+  struct Case {
+    int w, h;
+    frontend::PixelOrder order;
+    int padding;  // bytes past each row, as a host's stride may have
+  };
+  const Case cases[] = {
+      {540, 960, frontend::PixelOrder::Argb32, 0},
+      {540, 960, frontend::PixelOrder::Rgba8, 64},
+      {1024, 600, frontend::PixelOrder::Rgba8, 0},  // a landscape surface: bars each side
+  };
+  const fs::path dir = fs::temp_directory_path() / ("holdem_embedded_" + std::to_string(getpid()));
+  engine::LogCapture quiet;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " padding " + std::to_string(c.padding));
+    const auto desktop = DesktopShots(c.w, c.h, dir);
+    const auto embedded = EmbeddedShots(c.w, c.h, c.order, c.w * 4 + c.padding);
+    ASSERT_EQ(desktop.size(), 3u);
+    ASSERT_EQ(embedded.size(), desktop.size());
+    for (std::size_t i = 0; i < desktop.size(); ++i) {
+      std::size_t differ = 0, first = 0;
+      for (std::size_t p = 0; p < desktop[i].size(); ++p)
+        if (desktop[i][p] != embedded[i][p] && differ++ == 0) first = p;
+      EXPECT_EQ(differ, 0u) << "shot " << i << ": first at (" << first % c.w << ", " << first / c.w << ")";
+    }
+    // The shots are of different screens: the touches reached the game.
+    EXPECT_NE(embedded[0], embedded[1]);
+    EXPECT_NE(embedded[1], embedded[2]);
+  }
+  fs::remove_all(dir);
+}
+
+TEST(EmbeddedScreenTest, RefusesSizesAndBuffersItCannotDrawInto) {
+  engine::World world;
+  frontend::EmbeddedScreen screen({});
+  std::string error;
+  std::vector<std::uint8_t> buffer(64 * 64 * 4);
+  EXPECT_FALSE(screen.Draw(world, buffer.data(), 64 * 4, frontend::PixelOrder::Argb32, error));
+  EXPECT_NE(error.find("no surface"), std::string::npos) << error;
+  for (auto [w, h] : {std::pair{0, 10}, {10, -1}, {frontend::EmbeddedScreen::kMaxSide + 1, 10}}) {
+    EXPECT_FALSE(screen.Resize(w, h, error)) << w << "x" << h;
+    EXPECT_NE(error.find("is not 1.."), std::string::npos) << error;
+  }
+  ASSERT_TRUE(screen.Resize(64, 64, error)) << error;
+  EXPECT_FALSE(screen.Draw(world, buffer.data(), 63 * 4, frontend::PixelOrder::Argb32, error));
+  EXPECT_FALSE(screen.Draw(world, nullptr, 64 * 4, frontend::PixelOrder::Argb32, error));
+  EXPECT_TRUE(screen.Draw(world, buffer.data(), 64 * 4, frontend::PixelOrder::Argb32, error)) << error;
+}
+
+}  // namespace
