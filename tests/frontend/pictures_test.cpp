@@ -114,7 +114,9 @@ TEST_F(PicturesTest, TheCatalogSaysHowEachNameIsDrawnAndGuessesNothing) {
   // Every catalogued button has a caption in both languages.
   for (const std::string& name : frontend::CataloguedSprites()) {
     const auto look = ClassifySprite(name);
-    if (look.kind == PictureKind::Button) EXPECT_TRUE(frontend::FindButtonFace(look.base)) << name;
+    if (look.kind == PictureKind::Button) {
+      EXPECT_TRUE(frontend::FindButtonFace(look.base)) << name;
+    }
   }
 }
 

@@ -586,7 +586,7 @@ void SceneRenderer::DrawSliderValue(const Visual& v, const engine::Scrollbar& ba
   if (fill.half.x > 0) DrawSolid(fill, gold, 1);
   const float knob = track.half.y * 1.5f, ppu = viewport_->pixelsPerUnit();
   const int px = std::max(1, static_cast<int>(std::lround(knob * 2 * ppu)));
-  Picture* pic = PictureFor("SliderHandle", px, px);
+  Picture* pic = PictureFor(kSliderKnobSprite, px, px);
   if (!pic || !pic->texture) return;
   const float along = -track.half.x + 2 * track.half.x * value;
   const engine::Vec2 at = viewport_->ToPixels({track.centre.x + along * std::cos(a), track.centre.y - along * std::sin(a)});

@@ -84,7 +84,7 @@ void AddIconsAndPanels(Catalog& c) {
       {"Lock", K::Lock},               {"Tick", K::Tick},             {"CloseCross", K::Cross},
       {"ArrowLeft", K::ArrowLeft},     {"ArrowRight", K::ArrowRight}, {"Plus", K::Plus},
       {"Minus", K::Minus},             {"LoadingCircle", K::Spinner}, {"SliderTrack", K::SliderTrack},
-      {"SliderHandle", K::SliderHandle},  // the renderer's own knob on a slider's track
+      {kSliderKnobSprite, K::SliderHandle},
       {"ActionBubble", K::Bubble},     {"SpeechBubble", K::Bubble},   {"TooltipPanel", K::Bubble},
       {"LevelPanel", K::Panel},        {"StatusPanel", K::Panel},     {"ResultPanel", K::Panel},
       {"DialogPanel", K::Panel},       {"PopupPanel", K::Panel},

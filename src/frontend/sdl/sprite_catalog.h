@@ -34,6 +34,9 @@ struct PictureLook {
 // of them once drew a hand-name plate as a pointing hand, so every name is listed here.
 // nullptr: not a catalogued name.
 const PictureLook* FindSprite(std::string_view name);
+// The knob the renderer draws on a slider's track (the scene names only the track).
+inline constexpr const char* kSliderKnobSprite = "SliderHandle";
+
 // Every catalogued name, for checks and tools.
 std::vector<std::string> CataloguedSprites();
 
