@@ -84,6 +84,46 @@ const Person kPeople[8] = {
     {Rgb(120, 80, 60), Rgb(40, 25, 20), Rgb(200, 90, 40), Rgb(240, 190, 150), 1, false, false},
 };
 
+// The hair (or cap) on a head of radius `hr` centred at (hx, hy).
+void PaintHair(Canvas& c, const Person& p, float hx, float hy, float hr) {
+  switch (p.hairStyle) {
+    case 0: case 1:
+      c.Fill([&](float x, float y) {
+        return std::max(EllipseDistance(x, y, hx, hy - hr * 0.2f, hr * 1.08f, hr * 1.0f), y - (hy - hr * 0.35f));
+      }, p.hair);
+      break;
+    case 2:
+      c.Fill([&](float x, float y) {
+        return std::max(EllipseDistance(x, y, hx, hy - hr * 0.15f, hr * 1.05f, hr * 0.95f), -(std::abs(x - hx) - hr * 0.72f));
+      }, p.hair);
+      break;
+    case 3:
+      c.Fill([&](float x, float y) {
+        return std::max(EllipseDistance(x, y, hx, hy - hr * 0.35f, hr * 1.1f, hr * 0.9f), y - (hy - hr * 0.45f));
+      }, Rgb(210, 40, 40));
+      c.Fill([&](float x, float y) { return RoundRectDistance(x, y, hx + hr * 0.5f, hy - hr * 0.45f, hr * 0.8f, hr * 0.12f, hr * 0.1f); },
+             Rgb(170, 30, 30));
+      break;
+    case 4:
+      c.Fill([&](float x, float y) { return CircleDistance(x, y, hx, hy - hr * 1.25f, hr * 0.45f); }, p.hair);
+      c.Fill([&](float x, float y) {
+        return std::max(EllipseDistance(x, y, hx, hy - hr * 0.2f, hr * 1.06f, hr * 1.0f), y - (hy - hr * 0.4f));
+      }, p.hair);
+      break;
+    default:
+      c.Fill([&](float x, float y) {
+        float d = std::max(EllipseDistance(x, y, hx, hy - hr * 0.25f, hr * 1.05f, hr * 0.95f), y - (hy - hr * 0.4f));
+        for (int k = -2; k <= 2; ++k) {
+          const float bx = hx + static_cast<float>(k) * hr * 0.42f;
+          d = std::min(d, TriangleDistance(x, y, {bx - hr * 0.25f, hy - hr * 0.8f}, {bx + hr * 0.25f, hy - hr * 0.8f},
+                                           {bx, hy - hr * 1.45f}));
+        }
+        return d;
+      }, p.hair);
+      break;
+  }
+}
+
 }  // namespace
 
 ChipColours ChipSkin(int skin) {
@@ -539,42 +579,7 @@ void PictureFactory::Avatar(Canvas& c, int index) {
     c.Fill([&](float x, float y) {
       return std::max(EllipseDistance(x, y, hx, hy + hr * 0.3f, hr * 1.0f, hr * 0.9f), -(y - (hy + hr * 0.25f)));
     }, p.hair);
-  switch (p.hairStyle) {
-    case 0: case 1:
-      c.Fill([&](float x, float y) {
-        return std::max(EllipseDistance(x, y, hx, hy - hr * 0.2f, hr * 1.08f, hr * 1.0f), y - (hy - hr * 0.35f));
-      }, p.hair);
-      break;
-    case 2:
-      c.Fill([&](float x, float y) {
-        return std::max(EllipseDistance(x, y, hx, hy - hr * 0.15f, hr * 1.05f, hr * 0.95f), -(std::abs(x - hx) - hr * 0.72f));
-      }, p.hair);
-      break;
-    case 3:
-      c.Fill([&](float x, float y) {
-        return std::max(EllipseDistance(x, y, hx, hy - hr * 0.35f, hr * 1.1f, hr * 0.9f), y - (hy - hr * 0.45f));
-      }, Rgb(210, 40, 40));
-      c.Fill([&](float x, float y) { return RoundRectDistance(x, y, hx + hr * 0.5f, hy - hr * 0.45f, hr * 0.8f, hr * 0.12f, hr * 0.1f); },
-             Rgb(170, 30, 30));
-      break;
-    case 4:
-      c.Fill([&](float x, float y) { return CircleDistance(x, y, hx, hy - hr * 1.25f, hr * 0.45f); }, p.hair);
-      c.Fill([&](float x, float y) {
-        return std::max(EllipseDistance(x, y, hx, hy - hr * 0.2f, hr * 1.06f, hr * 1.0f), y - (hy - hr * 0.4f));
-      }, p.hair);
-      break;
-    default:
-      c.Fill([&](float x, float y) {
-        float d = std::max(EllipseDistance(x, y, hx, hy - hr * 0.25f, hr * 1.05f, hr * 0.95f), y - (hy - hr * 0.4f));
-        for (int k = -2; k <= 2; ++k) {
-          const float bx = hx + static_cast<float>(k) * hr * 0.42f;
-          d = std::min(d, TriangleDistance(x, y, {bx - hr * 0.25f, hy - hr * 0.8f}, {bx + hr * 0.25f, hy - hr * 0.8f},
-                                           {bx, hy - hr * 1.45f}));
-        }
-        return d;
-      }, p.hair);
-      break;
-  }
+  PaintHair(c, p, hx, hy, hr);
   const Color eye = Rgb(40, 30, 30);
   for (float side : {-1.0f, 1.0f})
     c.Fill([&](float x, float y) { return EllipseDistance(x, y, hx + side * hr * 0.4f, hy + hr * 0.05f, hr * 0.1f, hr * 0.13f); }, eye);
