@@ -46,6 +46,13 @@ bool IsRichTag(const std::string& s, std::size_t at, std::size_t& end) {
 }
 
 std::vector<CharQuad> Text::BuildMesh() const {
+  std::vector<CharQuad> quads = LayOut();
+  for (const auto& effect : meshEffects)
+    if (effect) effect(*this, quads);
+  return quads;
+}
+
+std::vector<CharQuad> Text::LayOut() const {
   std::vector<CharQuad> quads;
   const float fs = static_cast<float>(fontSize);
   const float advance = fs * 0.5f;
@@ -88,8 +95,6 @@ std::vector<CharQuad> Text::BuildMesh() const {
     const float shift = column == 0 ? 0 : (column == 1 ? -w / 2 : -w);
     for (auto& c : q.corners) c.x += shift;
   }
-  for (const auto& effect : meshEffects)
-    if (effect) effect(*this, quads);
   return quads;
 }
 

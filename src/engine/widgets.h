@@ -53,6 +53,8 @@ class Text : public Component {
   // Lays the text out one quad per visible character (rich-text tags and line breaks take
   // none) with a fixed advance of half the font size, then runs the mesh effects.
   std::vector<CharQuad> BuildMesh() const;
+  // The quads before the mesh effects move them.
+  std::vector<CharQuad> LayOut() const;
 };
 
 class Image : public Component {

@@ -35,6 +35,7 @@ class World {
   static World* Current();
 
   Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
   Random& random() { return random_; }
   SettingsStore& settings() { return *settings_; }
   HostInbox& inbox() { return inbox_; }

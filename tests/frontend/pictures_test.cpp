@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "rules/card_code.h"
 
 namespace {
 
@@ -56,12 +57,12 @@ class PicturesTest : public ::testing::Test {
 };
 
 TEST_F(PicturesTest, EveryCardCodeGivesItsOwnFaceWithRedOrBlackCornerInk) {
-  const char* ranks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
-  const std::string suits = "SHDC";
+  using CorvalenGame::TexasHoldEm::kRankTexts;
+  using CorvalenGame::TexasHoldEm::kSuitLetters;
   std::set<std::size_t> seen;
   for (int s = 0; s < 4; ++s)
     for (int r = 0; r < 13; ++r) {
-      const std::string code = std::string(ranks[r]) + suits[static_cast<std::size_t>(s)];
+      const std::string code = std::string(kRankTexts[static_cast<std::size_t>(r)]) + kSuitLetters[static_cast<std::size_t>(s)];
       SCOPED_TRACE(code);
       const auto look = ClassifySprite(code);
       ASSERT_EQ(look.kind, PictureKind::CardFace);
@@ -81,52 +82,71 @@ TEST_F(PicturesTest, EveryCardCodeGivesItsOwnFaceWithRedOrBlackCornerInk) {
     }
 }
 
-TEST_F(PicturesTest, SpriteNamesAreReadForWhatTheyShow) {
+TEST_F(PicturesTest, TheCatalogSaysHowEachNameIsDrawnAndGuessesNothing) {
   struct Case {
     const char* name;
     PictureKind kind;
     int index;
   };
   const Case cases[] = {
-      {"bt_call_en", PictureKind::Button, 0}, {"bt_raise_disable_ja", PictureKind::Button, 0},
-      {"BtPlay", PictureKind::Button, 0},      {"CardBack", PictureKind::CardBack, 0},
-      {"Avatar5", PictureKind::Avatar, 5},     {"ChipSkin3", PictureKind::Chip, 3},
-      {"chip_gold", PictureKind::Chip, 5},     {"IconGem", PictureKind::GemIcon, 0},
-      {"ticket", PictureKind::TicketIcon, 0},  {"SoundOff", PictureKind::SoundOff, 0},
-      {"sound_on", PictureKind::SoundOn, 0},   {"IconChip", PictureKind::ChipIcon, 0},
-      {"1S", PictureKind::Placeholder, 0},     {"AX", PictureKind::Placeholder, 0},
-      {"", PictureKind::Placeholder, 0},       {"qwerty", PictureKind::Placeholder, 0},
+      {"bt_call_en", PictureKind::Button, 0},   {"bt_raise_disable_ja", PictureKind::Button, 0},
+      {"BtPlay", PictureKind::Button, 0},       {"CardBack", PictureKind::CardBack, 0},
+      {"Avatar5", PictureKind::Avatar, 5},      {"ChipSkin3", PictureKind::Chip, 3},
+      {"GemIcon", PictureKind::GemIcon, 0},     {"TicketIcon", PictureKind::TicketIcon, 0},
+      {"SoundOff", PictureKind::SoundOff, 0},   {"SoundOn", PictureKind::SoundOn, 0},
+      {"ChipIconWallet", PictureKind::ChipIcon, 0}, {"HandTypePanel", PictureKind::Plate, 0},
+      {"GuideArrow", PictureKind::HintArrow, 0}, {"DimLayer", PictureKind::Solid, 0},
+      // Names that only look like pictures: words in a name are not read.
+      {"chip_gold", PictureKind::Placeholder, 0}, {"IconGem", PictureKind::Placeholder, 0},
+      {"sound_on", PictureKind::Placeholder, 0}, {"HandPointer", PictureKind::Placeholder, 0},
+      {"1S", PictureKind::Placeholder, 0},      {"AX", PictureKind::Placeholder, 0},
+      {"", PictureKind::Placeholder, 0},        {"qwerty", PictureKind::Placeholder, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto look = ClassifySprite(c.name);
     EXPECT_EQ(look.kind, c.kind);
     EXPECT_EQ(look.index, c.index);
+    EXPECT_EQ(frontend::FindSprite(c.name) != nullptr, c.kind != PictureKind::Placeholder);
   }
   EXPECT_TRUE(ClassifySprite("bt_raise_disable_ja").disabled);
   EXPECT_FALSE(ClassifySprite("bt_raise_ja").disabled);
+  // Every catalogued button has a caption in both languages.
+  for (const std::string& name : frontend::CataloguedSprites()) {
+    const auto look = ClassifySprite(name);
+    if (look.kind == PictureKind::Button) {
+      EXPECT_TRUE(frontend::FindButtonFace(look.base)) << name;
+    }
+  }
 }
 
 TEST_F(PicturesTest, ButtonPicturesCarryTheirLabelInTheNamedLanguage) {
   struct Case {
-    const char* name;
+    const char* name;  // with "_en" and "_ja" in the catalog
     const char* english;
     const char* japanese;
   };
-  const Case cases[] = {
+  const Case tagged[] = {
       {"bt_allin", "ALL-IN", "オールイン"}, {"bt_call", "CALL", "コール"},   {"bt_check", "CHECK", "チェック"},
       {"bt_fold", "FOLD", "フォールド"},    {"bt_raise", "RAISE", "レイズ"}, {"bt_play", "PLAY", "プレイ"},
-      {"bt_raise_disable", "RAISE", "レイズ"}, {"BtFreeMode", "FREE MODE", "フリーモード"},
+      {"bt_raise_disable", "RAISE", "レイズ"},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : tagged) {
+    SCOPED_TRACE(c.name);
+    // The name's language wins over the game's.
+    for (Language game : {Language::English, Language::Japanese}) {
+      EXPECT_EQ(ButtonLabel(ClassifySprite(std::string(c.name) + "_en"), game), c.english);
+      EXPECT_EQ(ButtonLabel(ClassifySprite(std::string(c.name) + "_ja"), game), c.japanese);
+    }
+  }
+  const Case untagged[] = {
+      {"BtFreeMode", "FREE MODE", "フリーモード"}, {"BtBuyIn", "BUY-IN", "バイイン"}, {"BtNope", "NOPE", "やめる"},
+  };
+  for (const auto& c : untagged) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ButtonLabel(ClassifySprite(c.name), Language::English), c.english);
     EXPECT_EQ(ButtonLabel(ClassifySprite(c.name), Language::Japanese), c.japanese);
-    // A language tag in the name wins over the game's language.
-    EXPECT_EQ(ButtonLabel(ClassifySprite(std::string(c.name) + "_ja"), Language::English), c.japanese);
-    EXPECT_EQ(ButtonLabel(ClassifySprite(std::string(c.name) + "_en"), Language::Japanese), c.english);
   }
-  EXPECT_EQ(ButtonLabel(ClassifySprite("BtSpinWheel"), Language::English), "SPIN WHEEL");
   auto en = english.Paint("bt_call_en", 200, 70);
   auto ja = english.Paint("bt_call_ja", 200, 70);
   EXPECT_NE(Fingerprint(en.get()), Fingerprint(ja.get()));
@@ -134,8 +154,12 @@ TEST_F(PicturesTest, ButtonPicturesCarryTheirLabelInTheNamedLanguage) {
 
 TEST_F(PicturesTest, EverySkinHasItsOwnChipAndOddNamesOrSizesNeverFail) {
   std::set<std::size_t> chips;
-  for (int i = 0; i < frontend::kChipSkinCount; ++i)
-    chips.insert(Fingerprint(english.Paint("Chip" + std::to_string(i), 40, 40).get()));
+  for (int i = 0; i < frontend::kChipSkinCount; ++i) {
+    frontend::PictureLook chip;
+    chip.kind = PictureKind::Chip;
+    chip.index = i;
+    chips.insert(Fingerprint(english.Paint(chip, 40, 40).get()));
+  }
   EXPECT_EQ(chips.size(), static_cast<std::size_t>(frontend::kChipSkinCount));
   std::set<std::size_t> avatars;
   for (int i = 0; i < 8; ++i) avatars.insert(Fingerprint(english.Paint("Avatar" + std::to_string(i), 64, 64).get()));

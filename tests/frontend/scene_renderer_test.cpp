@@ -167,10 +167,17 @@ TEST_F(SceneRendererTest, DrawsIntoAOnePixelOutputWithoutFailing) {
   AddPanel(root, "card", {0, 0}, {0.9f, 1.26f}, 0, engine::Color::White(), "AS");
   engine::GameObject& t = root.AddChild("title");
   t.AddComponent<engine::Text>().text = "TEXAS HOLD'EM";
+  auto isBlack = [](Rgb p) { return p.r + p.g + p.b == 0; };
   Draw();
+  EXPECT_EQ(scene->stats().visuals, 2u);
+  EXPECT_FALSE(isBlack(AtPixel(0, 0))) << "the one pixel shows the scene";
+  // A sliver of scene between tall bars: the bars stay black, the scene is filled.
   Open(3, 2000);
   Draw();
-  SUCCEED();
+  EXPECT_EQ(scene->stats().visuals, 2u);
+  EXPECT_TRUE(isBlack(AtPixel(1, 10)));
+  EXPECT_TRUE(isBlack(AtPixel(1, 1990)));
+  EXPECT_FALSE(isBlack(AtPixel(1, 1000)));
 }
 
 }  // namespace

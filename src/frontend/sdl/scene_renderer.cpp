@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace frontend {
@@ -164,7 +165,146 @@ SurfacePtr Turned(SDL_Surface* src, float degrees) {
   return out;
 }
 
+// A sprite drawn as a rectangle in the image's colour.
+bool IsPlainRectangle(const std::string& name) {
+  const PictureLook* look = FindSprite(name);
+  return look && look->kind == PictureKind::Solid;
+}
+
 bool IsBreakable(char32_t cp) { return cp >= 0x3000; }  // CJK text wraps between any two characters
+
+// Where each character of a text goes: its line and its x from the line's start, in pixels.
+struct PlacedChar {
+  std::size_t index;  // into the styled characters
+  float x;
+  int line;
+};
+struct TextLayout {
+  std::vector<PlacedChar> placed;
+  std::vector<float> lineWidths;
+  int lineCount = 1;
+  float fit = 1;  // the share of the font size the text is drawn at, to fit its box
+};
+using AdvanceOf = std::function<float(const StyledChar&, int size)>;
+
+// Breaks the line that `ch` overflows: after its last space, or anywhere in CJK text; the
+// characters after the break move to a new line. One long word stays whole (the shrink
+// fits it).
+void BreakLine(const std::vector<StyledChar>& chars, const StyledChar& ch, TextLayout& t, std::size_t& lineStart,
+               int& line, float& x, int size, const AdvanceOf& advanceOf) {
+  std::size_t cut = t.placed.size();
+  for (std::size_t k = t.placed.size(); k > lineStart; --k)
+    if (chars[t.placed[k - 1].index].cp == ' ') {
+      cut = k;
+      break;
+    }
+  if (cut == t.placed.size() && !IsBreakable(ch.cp) && !IsBreakable(chars[t.placed.back().index].cp)) return;
+  ++line;
+  t.lineWidths.push_back(0);
+  float nx = 0;
+  for (std::size_t k = cut; k < t.placed.size(); ++k) {
+    t.placed[k].x = nx;
+    t.placed[k].line = line;
+    nx += advanceOf(chars[t.placed[k].index], size);
+  }
+  float w = 0;  // the line left behind, without its trailing space
+  for (std::size_t k = lineStart; k < cut; ++k) {
+    if (k + 1 == cut && chars[t.placed[k].index].cp == ' ') break;
+    w = t.placed[k].x + advanceOf(chars[t.placed[k].index], size);
+  }
+  t.lineWidths[static_cast<std::size_t>(line - 1)] = w;
+  lineStart = cut;
+  x = nx;
+}
+
+// The text's lines at one font size, wrapped at the box's width when it has one.
+void LayOutAtSize(const std::vector<StyledChar>& chars, int size, float boxWidth, const AdvanceOf& advanceOf,
+                  TextLayout& t) {
+  t.placed.clear();
+  t.lineWidths.assign(1, 0);
+  int line = 0, sourceLine = 0;
+  float x = 0;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const StyledChar& ch = chars[i];
+    while (sourceLine < ch.line) {
+      ++sourceLine;
+      ++line;
+      t.lineWidths.push_back(0);
+      x = 0;
+      lineStart = t.placed.size();
+    }
+    const float adv = advanceOf(ch, size);
+    if (boxWidth > 0 && x + adv > boxWidth && t.placed.size() > lineStart && ch.cp != ' ')
+      BreakLine(chars, ch, t, lineStart, line, x, size, advanceOf);
+    t.placed.push_back({i, x, line});
+    x += adv;
+    t.lineWidths[static_cast<std::size_t>(line)] = x;
+  }
+  t.lineCount = line + 1;
+}
+
+// Lays the text out, shrinking it (a few times at most, never below about a third) until
+// it fits its box.
+TextLayout LayOutText(const std::vector<StyledChar>& chars, float px, engine::Vec2 box, const AdvanceOf& advanceOf) {
+  TextLayout t;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    LayOutAtSize(chars, std::max(1, static_cast<int>(std::lround(px * t.fit))), box.x, advanceOf, t);
+    const float widest = *std::max_element(t.lineWidths.begin(), t.lineWidths.end());
+    const float height = static_cast<float>(t.lineCount) * px * t.fit * 1.2f;
+    float shrink = 1;
+    if (box.x > 0 && widest > box.x * 1.02f) shrink = std::min(shrink, box.x / widest);
+    if (box.y > 0 && height > box.y * 1.05f && t.lineCount > 1) shrink = std::min(shrink, box.y / height);
+    if (shrink >= 0.999f || t.fit * shrink < 0.35f) break;
+    t.fit *= shrink;
+  }
+  return t;
+}
+
+// One glyph to print into a text's picture, its top-left from the pivot.
+struct GlyphStamp {
+  SDL_Surface* fill;
+  SDL_Surface* outline;  // null: none
+  int pad;               // how far the outline reaches beyond the fill
+  float x, y;
+  engine::Color colour;
+};
+
+// The glyphs printed into one picture (outlines first, then fills), pixel-aligned; `left`
+// and `top` get its corner from the pivot. Null when there is nothing to print.
+SurfacePtr StampGlyphs(const std::vector<GlyphStamp>& stamps, float& left, float& top) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const GlyphStamp& st : stamps) {
+    const float pad = static_cast<float>(st.pad);
+    x0 = std::min(x0, st.x - pad);
+    y0 = std::min(y0, st.y - pad);
+    x1 = std::max(x1, st.x + static_cast<float>(st.fill->w) + pad);
+    y1 = std::max(y1, st.y + static_cast<float>(st.fill->h) + pad);
+  }
+  if (stamps.empty()) return nullptr;
+  const int w = static_cast<int>(std::ceil(x1 - x0)) + 1, h = static_cast<int>(std::ceil(y1 - y0)) + 1;
+  if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
+  Canvas canvas(w, h);
+  SDL_Surface* dst = canvas.surface();
+  if (!dst) return nullptr;
+  // Pixel-aligned stamps: the block itself lands on fractional positions.
+  const float ox = std::floor(x0), oy = std::floor(y0);
+  for (const GlyphStamp& st : stamps)
+    if (st.outline) {
+      SDL_SetSurfaceAlphaMod(st.outline, Byte(st.colour.a * 0.8f));
+      SDL_Rect at{static_cast<int>(std::lround(st.x - ox)) - st.pad, static_cast<int>(std::lround(st.y - oy)) - st.pad, 0, 0};
+      SDL_BlitSurface(st.outline, nullptr, dst, &at);
+    }
+  for (const GlyphStamp& st : stamps) {
+    SDL_SetSurfaceColorMod(st.fill, Byte(st.colour.r), Byte(st.colour.g), Byte(st.colour.b));
+    SDL_SetSurfaceAlphaMod(st.fill, Byte(st.colour.a));
+    SDL_Rect at{static_cast<int>(std::lround(st.x - ox)), static_cast<int>(std::lround(st.y - oy)), 0, 0};
+    SDL_BlitSurface(st.fill, nullptr, dst, &at);
+  }
+  left = ox;
+  top = oy;
+  return canvas.Release();
+}
 
 }  // namespace
 
@@ -195,7 +335,7 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
     SDL_RenderClear(renderer_);
   }
   SDL_RenderSetClipRect(renderer_, &scene);
-  const double now = const_cast<engine::World&>(world).clock().Time();
+  const double now = world.clock().Time();
   const std::vector<Visual> visuals = CollectVisuals(world, false);
   if (visuals.empty() || !CoversScene(visuals.front())) {
     // What shows where the scene draws nothing: the table's darkest green.
@@ -221,13 +361,9 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
         engine::Color c = i->color;
         c.a *= v.alpha;
         // A plain colour sprite (a dimming layer) is a filled rectangle: far cheaper than a picture.
-        int solid = i->sprite ? SolidShade(i->sprite.name) : 1;
-        if (solid == 0) {
-          c.r = c.g = c.b = 0;
-          solid = 1;
-        }
-        if (solid < 0) DrawPicture(v, i->sprite, c, std::clamp(i->fillAmount, 0.0f, 1.0f), 1);
-        else DrawSolid(Place(*v.object, VisualSize(v)), c, std::clamp(i->fillAmount, 0.0f, 1.0f));
+        const float fill = std::clamp(i->fillAmount, 0.0f, 1.0f);
+        if (i->sprite && !IsPlainRectangle(i->sprite.name)) DrawPicture(v, i->sprite, c, fill, 1);
+        else DrawSolid(Place(*v.object, VisualSize(v)), c, fill);
         if (auto* bar = v.object->GetComponent<engine::Scrollbar>(); bar && bar->enabled) DrawSliderValue(v, *bar);
         break;
       }
@@ -269,21 +405,11 @@ bool SceneRenderer::CoversScene(const Visual& v) {
     return false;
   }
   if (c.a * v.alpha < 0.999f) return false;
-  const PictureKind kind = ClassifySprite(name).kind;
-  if (kind != PictureKind::Felt && kind != PictureKind::Solid) return false;
+  const PictureLook* look = FindSprite(name);
+  if (!look || (look->kind != PictureKind::Felt && look->kind != PictureKind::Solid)) return false;
   const Placement p = Place(*v.object, VisualSize(v));
   return std::abs(p.rotation) < 0.01f && std::abs(p.centre.x) + kWorldWidth / 2 <= p.half.x + 0.01f &&
          std::abs(p.centre.y) + kWorldHeight / 2 <= p.half.y + 0.01f;
-}
-
-int SceneRenderer::SolidShade(const std::string& name) {
-  auto it = solids_.find(name);
-  if (it == solids_.end()) {
-    const PictureLook look = ClassifySprite(name);
-    const int shade = look.kind != PictureKind::Solid ? -1 : (look.base.find("black") != std::string::npos ? 0 : 1);
-    it = solids_.emplace(name, shade).first;
-  }
-  return it->second;
 }
 
 float SceneRenderer::FlipOpening(const engine::GameObject& o, double now) {
@@ -460,7 +586,7 @@ void SceneRenderer::DrawSliderValue(const Visual& v, const engine::Scrollbar& ba
   if (fill.half.x > 0) DrawSolid(fill, gold, 1);
   const float knob = track.half.y * 1.5f, ppu = viewport_->pixelsPerUnit();
   const int px = std::max(1, static_cast<int>(std::lround(knob * 2 * ppu)));
-  Picture* pic = PictureFor("SliderHandle", px, px);
+  Picture* pic = PictureFor(kSliderKnobSprite, px, px);
   if (!pic || !pic->texture) return;
   const float along = -track.half.x + 2 * track.half.x * value;
   const engine::Vec2 at = viewport_->ToPixels({track.centre.x + along * std::cos(a), track.centre.y - along * std::sin(a)});
@@ -572,12 +698,8 @@ void SceneRenderer::DrawText(const Visual& v, const engine::Text& text) {
   // Mesh effects (letter spacing) move the engine's quads: take each character's move.
   std::vector<engine::Vec2> moved;
   if (!text.meshEffects.empty()) {
-    auto& t = const_cast<engine::Text&>(text);
-    auto effects = std::move(t.meshEffects);
-    t.meshEffects.clear();
-    const std::vector<engine::CharQuad> base = t.BuildMesh();
-    t.meshEffects = std::move(effects);
-    const std::vector<engine::CharQuad> after = t.BuildMesh();
+    const std::vector<engine::CharQuad> base = text.LayOut();
+    const std::vector<engine::CharQuad> after = text.BuildMesh();
     moved.resize(std::min(base.size(), after.size()));
     for (std::size_t i = 0; i < moved.size(); ++i) moved[i] = after[i].corners[0] - base[i].corners[0];
   }
@@ -626,101 +748,23 @@ bool SceneRenderer::ComposeText(const Visual& v, const engine::Text& text, float
   const float unitToPx = px / static_cast<float>(text.fontSize);
   const engine::Vec2 box = engine::Vec2{std::abs(text.transform().size.x * scale.x),
                                         std::abs(text.transform().size.y * scale.y)} * ppu;
-  auto advanceOf = [&](const StyledChar& c, int size) {
+  const TextLayout layout = LayOutText(chars, px, box, [&](const StyledChar& c, int size) {
     const int cs = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * c.size)));
     return static_cast<float>(GlyphFor(fonts_.FaceFor(c.cp, c.bold), cs, c.cp)->advance);
-  };
-  struct Placed {
-    std::size_t index;
-    float x;
-    int line;
-  };
-  std::vector<Placed> placed;
-  std::vector<float> lineWidths;
-  int lineCount = 1;
-  float fit = 1;
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    placed.clear();
-    lineWidths.assign(1, 0);
-    int line = 0, sourceLine = 0;
-    float x = 0;
-    std::size_t lineStart = 0;
-    const int size = std::max(1, static_cast<int>(std::lround(px * fit)));
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-      const StyledChar& ch = chars[i];
-      while (sourceLine < ch.line) {
-        ++sourceLine;
-        ++line;
-        lineWidths.push_back(0);
-        x = 0;
-        lineStart = placed.size();
-      }
-      const float adv = advanceOf(ch, size);
-      if (box.x > 0 && x + adv > box.x && placed.size() > lineStart && ch.cp != ' ') {
-        // Wrap after the last space of the line; CJK text wraps between any two characters.
-        std::size_t cut = placed.size();
-        for (std::size_t k = placed.size(); k > lineStart; --k)
-          if (chars[placed[k - 1].index].cp == ' ') {
-            cut = k;
-            break;
-          }
-        if (cut == placed.size() && !IsBreakable(ch.cp) && !IsBreakable(chars[placed.back().index].cp)) {
-          // One long word: leave it whole; the shrink below fits it.
-          placed.push_back({i, x, line});
-          x += adv;
-          lineWidths[static_cast<std::size_t>(line)] = x;
-          continue;
-        }
-        ++line;
-        lineWidths.push_back(0);
-        float nx = 0;
-        for (std::size_t k = cut; k < placed.size(); ++k) {
-          placed[k].x = nx;
-          placed[k].line = line;
-          nx += advanceOf(chars[placed[k].index], size);
-        }
-        float w = 0;  // the line left behind, without its trailing space
-        for (std::size_t k = lineStart; k < cut; ++k) {
-          if (k + 1 == cut && chars[placed[k].index].cp == ' ') break;
-          w = placed[k].x + advanceOf(chars[placed[k].index], size);
-        }
-        lineWidths[static_cast<std::size_t>(line - 1)] = w;
-        lineStart = cut;
-        x = nx;
-      }
-      placed.push_back({i, x, line});
-      x += adv;
-      lineWidths[static_cast<std::size_t>(line)] = x;
-    }
-    lineCount = line + 1;
-    const float widest = *std::max_element(lineWidths.begin(), lineWidths.end());
-    const float height = static_cast<float>(lineCount) * px * fit * 1.2f;
-    float shrink = 1;
-    if (box.x > 0 && widest > box.x * 1.02f) shrink = std::min(shrink, box.x / widest);
-    if (box.y > 0 && height > box.y * 1.05f && lineCount > 1) shrink = std::min(shrink, box.y / height);
-    if (shrink >= 0.999f || fit * shrink < 0.35f) break;
-    fit *= shrink;
-  }
-  const float size = px * fit;
+  });
+  const float size = px * layout.fit;
   const int isize = std::max(1, static_cast<int>(std::lround(size)));
   const float lineH = size * 1.2f;
   const int column = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
-  const float blockH = static_cast<float>(lineCount) * lineH;
+  const float blockH = static_cast<float>(layout.lineCount) * lineH;
   // Top of the block from the pivot (pixels, y down), and each line's left edge.
   const float top = row == 0 ? -box.y / 2 : (row == 1 ? -blockH / 2 : box.y / 2 - blockH);
   auto lineLeft = [&](int line) {
-    const float w = lineWidths[static_cast<std::size_t>(line)];
+    const float w = layout.lineWidths[static_cast<std::size_t>(line)];
     return column == 0 ? -box.x / 2 : (column == 1 ? -w / 2 : box.x / 2 - w);
   };
-  struct Stamp {
-    Glyph* glyph;
-    float x, y;  // top-left from the pivot
-    engine::Color colour;
-    bool outline;
-  };
-  std::vector<Stamp> stamps;
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  for (const Placed& pl : placed) {
+  std::vector<GlyphStamp> stamps;
+  for (const PlacedChar& pl : layout.placed) {
     const StyledChar& ch = chars[pl.index];
     if (ch.cp == ' ') continue;
     const int csize = std::max(1, static_cast<int>(std::lround(static_cast<float>(isize) * ch.size)));
@@ -732,44 +776,22 @@ bool SceneRenderer::ComposeText(const Visual& v, const engine::Text& text, float
     const float gx = lineLeft(pl.line) + pl.x + m.x * unitToPx * std::abs(scale.x) / std::abs(scale.y);
     const float gy = baseline - static_cast<float>(g->ascent) - m.y * unitToPx;
     const engine::Color col = ch.color;
+    // Light text gets a dark halo so it reads over the felt.
     const bool light = 0.3f * col.r + 0.59f * col.g + 0.11f * col.b > 0.55f;
     if (light && !g->outlineTried) MakeOutline(*g, face, csize, ch.cp);
-    const float pad = light && g->outline ? static_cast<float>(g->pad) : 0;
-    x0 = std::min(x0, gx - pad);
-    y0 = std::min(y0, gy - pad);
-    x1 = std::max(x1, gx + static_cast<float>(g->w) + pad);
-    y1 = std::max(y1, gy + static_cast<float>(g->h) + pad);
-    stamps.push_back({g, gx, gy, col, light && g->outline});
+    SDL_Surface* outline = light ? g->outline.get() : nullptr;
+    stamps.push_back({g->fill.get(), outline, outline ? g->pad : 0, gx, gy, col});
   }
-  if (stamps.empty()) return false;
-  const int w = static_cast<int>(std::ceil(x1 - x0)) + 1, h = static_cast<int>(std::ceil(y1 - y0)) + 1;
-  if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return false;
-  Canvas canvas(w, h);
-  SDL_Surface* dst = canvas.surface();
-  if (!dst) return false;
-  // Pixel-aligned stamps: the block itself lands on fractional positions.
-  const float ox = std::floor(x0), oy = std::floor(y0);
-  for (const Stamp& st : stamps)
-    if (st.outline) {
-      SDL_SetSurfaceAlphaMod(st.glyph->outline.get(), Byte(st.colour.a * 0.8f));
-      SDL_Rect at{static_cast<int>(std::lround(st.x - ox)) - st.glyph->pad,
-                  static_cast<int>(std::lround(st.y - oy)) - st.glyph->pad, 0, 0};
-      SDL_BlitSurface(st.glyph->outline.get(), nullptr, dst, &at);
-    }
-  for (const Stamp& st : stamps) {
-    SDL_Surface* f = st.glyph->fill.get();
-    SDL_SetSurfaceColorMod(f, Byte(st.colour.r), Byte(st.colour.g), Byte(st.colour.b));
-    SDL_SetSurfaceAlphaMod(f, Byte(st.colour.a));
-    SDL_Rect at{static_cast<int>(std::lround(st.x - ox)), static_cast<int>(std::lround(st.y - oy)), 0, 0};
-    SDL_BlitSurface(f, nullptr, dst, &at);
-  }
-  block.texture = SDL_CreateTextureFromSurface(renderer_, dst);
+  float left = 0, topEdge = 0;
+  SurfacePtr picture = StampGlyphs(stamps, left, topEdge);
+  if (!picture) return false;
+  block.texture = SDL_CreateTextureFromSurface(renderer_, picture.get());
   if (!block.texture) return false;
   SDL_SetTextureBlendMode(block.texture, SDL_BLENDMODE_BLEND);
-  block.left = ox;
-  block.top = oy;
-  block.w = w;
-  block.h = h;
+  block.left = left;
+  block.top = topEdge;
+  block.w = picture->w;
+  block.h = picture->h;
   return true;
 }
 

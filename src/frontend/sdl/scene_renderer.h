@@ -79,10 +79,7 @@ class SceneRenderer {
   // How far open a card is (1 flat, 0 edge-on) given its flip animation.
   float FlipOpening(const engine::GameObject& o, double now);
   void Evict();
-  // -1: a real picture; 0 or 1: a plain black or white sprite, drawn as a filled rectangle.
-  int SolidShade(const std::string& name);
   bool CoversScene(const Visual& v);
-  std::unordered_map<std::string, int> solids_;
 
   SDL_Renderer* renderer_;
   FontSet& fonts_;
