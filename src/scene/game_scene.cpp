@@ -26,6 +26,7 @@
 #include "scene/scene_data.h"
 #include "scene/scene_popups.h"
 #include "scene/sound_switch_follower.h"
+#include "scene/table_info.h"
 #include "scene/table_mode_switch.h"
 #include "table/action_disp.h"
 #include "table/bank.h"
@@ -402,6 +403,40 @@ GameObject& StackSpot(GameObject& ui, const std::string& name, Vec3 pos, engine:
   return spot;
 }
 
+// The pot, the price to call, the bank's last action, free mode and the hand log.
+void BuildTableInfo(GameObject& ui, GameObject& profileObject, Refs& r) {
+  namespace T = L::tableInfo;
+  GamePlayManager& g = *r.game;
+  GameObject& root = Node(ui, "tableInfo");
+  auto& info = root.AddComponent<scene::TableInfo>();
+  info.game = &g;
+  r.mode->atTable.emplace_back(&root);
+  info.txPot = &Label(root, "txPot", T::kTxPot, {1.5f, 0.4f}, "", 22, d::kOrderTableDecor, engine::TextAnchor::MiddleLeft, kGold);
+  info.txCallPrice = &Label(g.callOrCheckButton->gameObject(), "txCallPrice", T::kTxCallPrice, {0.9f, 0.3f}, "", 18,
+                            kTable + 2, engine::TextAnchor::MiddleLeft, kGold);
+  info.txBankLast = &Label(root, "txBankLast", T::kTxBankLast, {2.0f, 0.4f}, "", 20, kTable + 2);
+  GameObject& badge = Node(root, "freeModeBadge", T::kFreeModeBadge, {1.4f, 0.35f});
+  Picture(badge, "freeModeBadgePlate", {}, {1.4f, 0.35f}, "HandTypePanel", kTable + 1, {0.05f, 0.35f, 0.4f, 0.85f});
+  info.txFreeModeBadge = &Label(badge, "txFreeModeBadge", {}, {1.3f, 0.3f}, "", 16, kTable + 2);
+  badge.SetActive(false);
+  info.freeModeBadge = &badge;
+
+  auto& logButton = ButtonAt(profileObject, "handLogButton", T::kHandLogButton, {0.85f, 0.4f}, "BtHandLog", kTable + 1);
+  logButton.onClick.Add([&info] { info.ToggleLog(); });
+  GameObject& panel = Node(ui, "handLogPanel", {}, T::kHandLogPanel);
+  auto& plate = Picture(panel, "handLogPlate", {}, T::kHandLogPanel, "DialogPanel", d::kOrderPopupBackground - 2);
+  plate.raycastTarget = true;  // the table under the open log takes no taps
+  info.txLogTitle = &Label(panel, "txHandLogTitle", T::kTxLogTitle, {4.4f, 0.4f}, "", 24, d::kOrderPopupBackground - 1,
+                           engine::TextAnchor::MiddleCenter, kGold);
+  info.txLog = &Label(panel, "txHandLog", T::kTxLog, {4.6f, 3.7f}, "", 17, d::kOrderPopupBackground - 1,
+                      engine::TextAnchor::UpperLeft);
+  ButtonAt(panel, "handLogCloseButton", {T::kHandLogPanel.x / 2 - L::kCloseCrossInset, T::kHandLogPanel.y / 2 - L::kCloseCrossInset, 0},
+           {0.4f, 0.4f}, "CloseCross", d::kOrderPopupBackground - 1)
+      .onClick.Add([&info] { info.CloseLog(); });
+  panel.SetActive(false);
+  info.logPanel = &panel;
+}
+
 // The table's interface: profile, stacks, bets, labels, action bar and raise controls.
 void BuildTableUi(GameObject& ui, Refs& r, std::vector<engine::Handle<engine::Image>>& chipImages) {
   GamePlayManager& g = *r.game;
@@ -501,6 +536,7 @@ void BuildTableUi(GameObject& ui, Refs& r, std::vector<engine::Handle<engine::Im
 
   g.UICanvas = &ui;
   g.chipAnimTemplate = ChipTemplate;
+  BuildTableInfo(ui, profileObject, r);
 }
 
 // The result panel over the table's lower half, with the reward and the peek offer.

@@ -67,6 +67,20 @@ inline constexpr engine::Vec3 kMaxRaiseButton{1.5f, 0, 0};
 inline constexpr engine::Vec3 kTxRaiseAmount{2.35f, 0, 0};
 }  // namespace tableUi
 
+// The table's read-outs beside the game's own: the pot, the price under the call control, the
+// bank's last action where its waiting message shows, the free-mode badge, the hand log.
+namespace tableInfo {
+inline constexpr engine::Vec3 kTxPot{1.4f, data::kBankBetY, 0};  // right of the bank's bet
+// Left-aligned in a box 0.9 wide whose left edge sits just right of the call control's own label.
+inline constexpr engine::Vec3 kTxCallPrice{0.73f, -0.5f, 0};
+inline constexpr engine::Vec3 kTxBankLast{-1.7f, 1.95f, 0};
+inline constexpr engine::Vec3 kFreeModeBadge{-1.9f, 2.6f, 0};
+inline constexpr engine::Vec3 kHandLogButton{2.3f, -0.6f, 0};    // under Leave, on the profile row
+inline constexpr engine::Vec2 kHandLogPanel{5.0f, 4.6f};
+inline constexpr engine::Vec3 kTxLogTitle{0, 1.95f, 0};
+inline constexpr engine::Vec3 kTxLog{0, -0.25f, 0};
+}  // namespace tableInfo
+
 // The result panel over the table's lower half, with the reward and the peek offer.
 namespace resultPanel {
 inline constexpr engine::Vec3 kGameResultPanel{0, -2.3f, 0};

@@ -62,6 +62,7 @@ void GamePlayManager::BlindBet() {
   }
   minRaiseAmountAllowed = raiseAmount = bb;
   ShowChipText(txRaiseAmount, bb);
+  events.blindsPosted(playerBetAmount, bankBetAmount);
 }
 
 void GamePlayManager::PlayerBet(int betAmount) {
@@ -143,11 +144,14 @@ void GamePlayManager::CallOrCheck() {
   ButtonSound();
   if (bankBetAmount > playerBetAmount) {
     ShowPlayerAction(Enums::Action::Call, 0);
+    const int before = playerBetAmount;
     PlayerBet(bankBetAmount - playerBetAmount);
+    events.actionTaken(false, Enums::Action::Call, playerBetAmount - before, playerBetAmount);
     NextState();
     return;
   }
   ShowPlayerAction(Enums::Action::Check, 0);
+  events.actionTaken(false, Enums::Action::Check, 0, playerBetAmount);
   if (isOpponentCheck) {
     NextState();
     return;
@@ -160,9 +164,11 @@ void GamePlayManager::CallOrCheck() {
 void GamePlayManager::Raise() {
   if (raiseAmount <= 0) return;
   ButtonSound();
+  const int before = playerBetAmount;
   PlayerBet(raiseAmount + bankBetAmount - playerBetAmount);
   minRaiseAmountAllowed = raiseAmount;
   ShowPlayerAction(Enums::Action::Raise, raiseAmount);
+  events.actionTaken(false, Enums::Action::Raise, playerBetAmount - before, playerBetAmount);
   DisableBotButton();
   WaitForBankAction();
 }
@@ -171,6 +177,7 @@ void GamePlayManager::Fold() {
   ButtonSound();
   DisableBotButton();
   gameModel.PlayerFold();
+  events.actionTaken(false, Enums::Action::Fold, 0, playerBetAmount);
   StartRoutine(InvokeAction([this] { ShowResult(); }, static_cast<float>(kFoldResultDelay)));
 }
 
@@ -258,15 +265,20 @@ engine::Routine GamePlayManager::BankAction(Enums::Action action, int amount) {
     case Enums::Action::Fold:
       DisableBotButton();
       gameModel.BankFold();
+      events.actionTaken(true, Enums::Action::Fold, 0, bankBetAmount);
       StartRoutine(InvokeAction([this] { ShowResult(); }, static_cast<float>(kFoldResultDelay)));
       break;
-    case Enums::Action::Call:
+    case Enums::Action::Call: {
+      const int before = bankBetAmount;
       BankBet(playerBetAmount - bankBetAmount);
       ShowBankAction(Enums::Action::Call, 0);
+      events.actionTaken(true, Enums::Action::Call, bankBetAmount - before, bankBetAmount);
       NextState();
       break;
+    }
     case Enums::Action::Check:
       ShowBankAction(Enums::Action::Check, 0);
+      events.actionTaken(true, Enums::Action::Check, 0, bankBetAmount);
       if (isOpponentCheck) {
         NextState();
       } else {
@@ -274,13 +286,16 @@ engine::Routine GamePlayManager::BankAction(Enums::Action action, int amount) {
         PlayersTurn();
       }
       break;
-    case Enums::Action::Raise:
+    case Enums::Action::Raise: {
       isBankRaise = true;
+      const int before = bankBetAmount;
       BankBet(amount + playerBetAmount - bankBetAmount);
       minRaiseAmountAllowed = amount;
       ShowBankAction(Enums::Action::Raise, amount);
+      events.actionTaken(true, Enums::Action::Raise, bankBetAmount - before, bankBetAmount);
       PlayersTurn();
       break;
+    }
     case Enums::Action::BuyIn: break;
   }
 }

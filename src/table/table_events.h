@@ -18,6 +18,11 @@ struct TableEvents {
   engine::Event<> handDealt;
   // The bank's choice after its pause; the chips of a call or raise go in right after.
   engine::Event<Enums::Action> bankActed;
+  // The blinds are in: the player's and the bank's.
+  engine::Event<int /*playerBlind*/, int /*bankBlind*/> blindsPosted;
+  // An action as the players see it, after its chips went in: who acted, what they did, the
+  // chips it put in, and (a raise) the seat's total bet for the hand after it.
+  engine::Event<bool /*byBank*/, Enums::Action, int /*chipsIn*/, int /*totalBet*/> actionTaken;
   // The verdict is on the result panel with the gems it awards; the pot is not paid yet.
   engine::Event<GameState> resultSettled;
 };

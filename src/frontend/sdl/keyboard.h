@@ -10,7 +10,7 @@ namespace frontend {
 
 // What a key does at the table or in the lobby. Most actions tap a control, through the same
 // hit test as the mouse: a key never reaches a control the player could not tap.
-enum class KeyAction { Fold, CheckCall, Raise, RaiseUp, RaiseDown, RaiseMax, Leave, Confirm, Close, Mute, FullScreen, Help, Quit };
+enum class KeyAction { Fold, CheckCall, Raise, RaiseUp, RaiseDown, RaiseMax, Leave, Confirm, Close, HandLog, Mute, FullScreen, Help, Quit };
 
 struct KeyBinding {
   KeyAction action;

@@ -21,6 +21,7 @@ const ButtonFace kButtonFaces[] = {
     {"nope", "NOPE", "やめる", T::Red},             {"claim", "CLAIM", "受け取る", T::Green},
     {"yes", "YES", "はい", T::Green},               {"ok", "OK", "OK", T::Green},
     {"missions", "MISSIONS", "ミッション", T::Blue}, {"chipshop", "CHIP SHOP", "チップショップ", T::Blue},
+    {"handlog", "HAND LOG", "履歴", T::Teal},
 };
 
 PictureLook Look(K kind, int index = 0) {
@@ -60,7 +61,7 @@ void AddButtons(Catalog& c) {
       {"BtPlay", "play"},   {"BtFreeMode", "freemode"}, {"BtMissions", "missions"}, {"BtChipShop", "chipshop"},
       {"BtMax", "max"},     {"BtLeave", "leave"},       {"BtBuyIn", "buyin"},       {"BtBuy", "buy"},
       {"BtClaim", "claim"}, {"BtOk", "ok"},             {"BtYes", "yes"},           {"BtNope", "nope"},
-      {"BtPeek", "peek"},
+      {"BtPeek", "peek"},   {"BtHandLog", "handlog"},
   };
   for (const auto& [name, key] : plain) c.emplace(name, ButtonLook(key));
   // The localization tables' button pictures (assets/strings/sprites_*.txt): one per language.
