@@ -311,28 +311,15 @@ void BuildStatusBar(GameObject& ui, Refs& r) {
   });
 }
 
-// The lobby: title, welcome, missions and shop, level selector, Play and Free Mode.
-void BuildLobby(GameObject& ui, Refs& r) {
-  GamePlayManager& g = *r.game;
-  GameObject& top = Node(ui, "topPanel", {}, {d::kWidth, d::kHeight});
-  Fading(top);
-  g.topPanel = &top;
-  ButtonAt(top, "missionButton", {-1.6f, d::kLobbyButtonsY, 0}, {1.5f, 0.5f}, "BtMissions", kUi + 1)
-      .onClick.Add([] {
-        if (PopupManager::Instance) PopupManager::Instance->OpenMissionPopup();
-      });
-  ButtonAt(top, "chipShopButton", {0.1f, d::kLobbyButtonsY, 0}, {1.5f, 0.5f}, "BtChipShop", kUi + 1)
-      .onClick.Add([] {
-        if (PopupManager::Instance) PopupManager::Instance->OpenShopPopup();
-      });
-  LocalizedLabel(top, "txGameTitle", {0, d::kTitleY, 0}, {5.0f, 0.8f}, S::GameTitle, 60, kUi + 1, kGold);
-
-  // Level selector: the arrows and the stakes; the info panel shows for a while after a change.
+// Level selector: the arrows and the stakes; the info panel shows for a while after a change.
+void BuildLevelSelector(GameObject& top, Refs& r) {
   GameObject& selector = Node(top, "levelSelector", {0, d::kLevelSelectorY, 0}, {5.0f, 0.8f});
   Picture(selector, "levelSelectorPanel", {}, {4.0f, 0.8f}, "LevelPanel", kUi, {0, 0, 0, 0.35f});
-  r.tables->btDown = &ButtonAt(selector, "tableDownButton", L::lobby::kTableDownButton, {0.5f, 0.6f}, "ArrowLeft", kUi + 1);
+  r.tables->btDown = &ButtonAt(selector, "tableDownButton", L::lobby::kTableDownButton, {0.5f, 0.6f}, "ArrowLeft",
+                               kUi + 1);
   r.tables->btUp = &ButtonAt(selector, "tableUpButton", L::lobby::kTableUpButton, {0.5f, 0.6f}, "ArrowRight", kUi + 1);
-  DesignerLabel(selector, "txBigBlindCaption", L::lobby::kTxBigBlindCaption, {1.6f, 0.3f}, d::kBigBlindCaption, 16, kUi + 1);
+  DesignerLabel(selector, "txBigBlindCaption", L::lobby::kTxBigBlindCaption, {1.6f, 0.3f}, d::kBigBlindCaption, 16,
+                kUi + 1);
   r.tables->txBigBlind = &Label(selector, "txBigBlind", L::lobby::kTxBigBlind, {1.6f, 0.4f}, "", 30, kUi + 1);
   DesignerLabel(selector, "txBuyInCaption", L::lobby::kTxBuyInCaption, {1.6f, 0.3f}, d::kBuyInCaption, 16, kUi + 1);
   r.tables->txBuyIn = &Label(selector, "txBuyIn", L::lobby::kTxBuyIn, {1.6f, 0.4f}, "", 30, kUi + 1);
@@ -340,24 +327,15 @@ void BuildLobby(GameObject& ui, Refs& r) {
   r.tables->info = &Fading(info);
   Picture(info, "levelInfoPanel", {}, {4.2f, 0.7f}, "TooltipPanel", kUi + 1);
   DesignerLabel(info, "txLevelInfo", {}, {4.0f, 0.6f}, d::kLevelInfo, 16, kUi + 2);
+}
 
-  GameObject& welcome = Node(ui, "welcomMessageGo", {0, d::kWelcomeY, 0}, {5.0f, 0.5f});
-  g.welcomMessageGo = &welcome;
-  LocalizedLabel(welcome, "txWelcome", {}, {5.0f, 0.5f}, S::Welcome, 34, kUi + 1);
-
-  auto& play = ButtonAt(ui, "playButton", {0, d::kPlayButtonY, 0}, {2.6f, 0.8f}, "BtPlay", kUi + 1);
-  Fading(play.gameObject());
-  play.gameObject().AddComponent<SpriteToBeLocalized>().indexMapping = Enums::SpriteMapping::BtPlay;
-  g.playButton = &play;
-  auto& freeMode = ButtonAt(ui, "freeModeButton", {0, d::kFreeModeButtonY, 0}, {2.6f, 0.7f}, "BtFreeMode", kUi + 1);
-  Fading(freeMode.gameObject());
-  g.freeModeButton = &freeMode;
-
-  // The first-open guide: a hint pointing at Play, shown only to a new player.
+// The first-open guide: a hint pointing at Play, shown only to a new player.
+void BuildPlayGuide(GameObject& ui, Refs& r, engine::Button& play) {
   GameObject& hint = Node(ui, "clickDealButtonGuideGo", L::lobby::kClickDealButtonGuideGo, {1.2f, 0.6f});
   hint.AddComponent<PlayerGuideClickControl>();
   Picture(hint, "guideHand", {}, {0.6f, 0.6f}, "GuideArrow", kUi + 2);
-  DesignerLabel(hint, "txGuide", L::lobby::kTxGuide, {1.4f, 0.3f}, d::kPlayGuide, 18, kUi + 2, engine::TextAnchor::MiddleCenter,
+  DesignerLabel(hint, "txGuide", L::lobby::kTxGuide, {1.4f, 0.3f}, d::kPlayGuide, 18, kUi + 2,
+                engine::TextAnchor::MiddleCenter,
                 kGold);
   hint.SetActive(false);
   r.guide->clickDealButtonGuideGo = &hint;
@@ -365,9 +343,11 @@ void BuildLobby(GameObject& ui, Refs& r) {
   play.onClick.Add([hintHandle = engine::Handle<GameObject>(&hint)] {
     if (hintHandle) hintHandle->SetActive(false);
   });
+}
 
-  // The double-reward banner along the bottom, in the lobby only: the reward manager shows
-  // it for the period, and the marquee inside scrolls the notice across.
+// The double-reward banner along the bottom, in the lobby only: the reward manager shows
+// it for the period, and the marquee inside scrolls the notice across.
+void BuildLobbyBanner(GameObject& ui, Refs& r) {
   GameObject& lobbyOnly = Node(ui, "lobbyDoubleReward", {0, d::kBannerY, 0});
   r.mode->inLobby.emplace_back(&lobbyOnly);
   GameObject& banner = Node(lobbyOnly, "doubleRewardBanner", {}, {d::kWidth, 0.5f});
@@ -383,6 +363,39 @@ void BuildLobby(GameObject& ui, Refs& r) {
   });
   banner.SetActive(false);
   ui.AddChild("DoubleRewardManager").AddComponent<DoubleRewardManager>().marqueeGo = &banner;
+}
+
+// The lobby: title, welcome, missions and shop, level selector, Play and Free Mode.
+void BuildLobby(GameObject& ui, Refs& r) {
+  GamePlayManager& g = *r.game;
+  GameObject& top = Node(ui, "topPanel", {}, {d::kWidth, d::kHeight});
+  Fading(top);
+  g.topPanel = &top;
+  ButtonAt(top, "missionButton", L::lobby::kMissionButton, {1.5f, 0.5f}, "BtMissions", kUi + 1)
+      .onClick.Add([] {
+        if (PopupManager::Instance) PopupManager::Instance->OpenMissionPopup();
+      });
+  ButtonAt(top, "chipShopButton", L::lobby::kChipShopButton, {1.5f, 0.5f}, "BtChipShop", kUi + 1)
+      .onClick.Add([] {
+        if (PopupManager::Instance) PopupManager::Instance->OpenShopPopup();
+      });
+  LocalizedLabel(top, "txGameTitle", {0, d::kTitleY, 0}, {5.0f, 0.8f}, S::GameTitle, 60, kUi + 1, kGold);
+  BuildLevelSelector(top, r);
+
+  GameObject& welcome = Node(ui, "welcomMessageGo", {0, d::kWelcomeY, 0}, {5.0f, 0.5f});
+  g.welcomMessageGo = &welcome;
+  LocalizedLabel(welcome, "txWelcome", {}, {5.0f, 0.5f}, S::Welcome, 34, kUi + 1);
+
+  auto& play = ButtonAt(ui, "playButton", {0, d::kPlayButtonY, 0}, {2.6f, 0.8f}, "BtPlay", kUi + 1);
+  Fading(play.gameObject());
+  play.gameObject().AddComponent<SpriteToBeLocalized>().indexMapping = Enums::SpriteMapping::BtPlay;
+  g.playButton = &play;
+  auto& freeMode = ButtonAt(ui, "freeModeButton", {0, d::kFreeModeButtonY, 0}, {2.6f, 0.7f}, "BtFreeMode", kUi + 1);
+  Fading(freeMode.gameObject());
+  g.freeModeButton = &freeMode;
+
+  BuildPlayGuide(ui, r, play);
+  BuildLobbyBanner(ui, r);
 }
 
 GameObject& BetSpot(GameObject& ui, const std::string& name, float y, engine::Text*& text) {
@@ -437,22 +450,23 @@ void BuildTableInfo(GameObject& ui, GameObject& profileObject, Refs& r) {
   info.logPanel = &panel;
 }
 
-// The table's interface: profile, stacks, bets, labels, action bar and raise controls.
-void BuildTableUi(GameObject& ui, Refs& r, std::vector<engine::Handle<engine::Image>>& chipImages) {
-  GamePlayManager& g = *r.game;
-
+// The opponent's row: photo (hold it for the bubble), name, rank, and the leave button.
+void BuildOpponentProfile(GameObject& ui, GamePlayManager& g) {
   GameObject& profileObject = Node(ui, "opponentProfile", {0, d::kProfileY, 0}, {d::kWidth, 0.9f});
   Fading(profileObject);
   auto& profile = profileObject.AddComponent<Profile>();
   g.opponentProfile = &profileObject;
-  profile.imgPhoto = &Picture(profileObject, "opponentPhoto", L::tableUi::kOpponentPhoto, {0.8f, 0.8f}, "Avatar0", kTable + 1);
+  profile.imgPhoto = &Picture(profileObject, "opponentPhoto", L::tableUi::kOpponentPhoto, {0.8f, 0.8f}, "Avatar0",
+                              kTable + 1);
   profile.imgPhoto->raycastTarget = true;
   auto& hold = profile.imgPhoto->gameObject().AddComponent<LongPressInfoDisp>();
   hold.onPressEvent.Add([&profile] { profile.ShowInfo(); });
   hold.onExitEvent.Add([&profile] { profile.HideInfo(); });
-  profile.txName = &Label(profileObject, "txOpponentName", L::tableUi::kTxOpponentName, {1.4f, 0.4f}, "", 24, kTable + 1,
+  profile.txName = &Label(profileObject, "txOpponentName", L::tableUi::kTxOpponentName, {1.4f, 0.4f}, "", 24,
+                          kTable + 1,
                           engine::TextAnchor::MiddleLeft);
-  profile.txLevel = &Label(profileObject, "txOpponentRank", L::tableUi::kTxOpponentRank, {1.4f, 0.3f}, "", 18, kTable + 1,
+  profile.txLevel = &Label(profileObject, "txOpponentRank", L::tableUi::kTxOpponentRank, {1.4f, 0.3f}, "", 18,
+                           kTable + 1,
                            engine::TextAnchor::MiddleLeft, kGold);
   GameObject& bubble = Node(profileObject, "opponentInfoBubble", L::tableUi::kOpponentInfoBubble, {1.9f, 0.8f});
   profile.info = &Fading(bubble);
@@ -460,7 +474,11 @@ void BuildTableUi(GameObject& ui, Refs& r, std::vector<engine::Handle<engine::Im
   DesignerLabel(bubble, "txOpponentInfo", {}, {1.8f, 0.7f}, d::kOpponentInfo, 14, kTable + 3);
   auto& leave = ButtonAt(profileObject, "leaveButton", L::tableUi::kLeaveButton, {0.85f, 0.5f}, "BtLeave", kTable + 1);
   g.leaveButton = &leave;
+}
 
+// The stacks and bets of both seats, the buy-in button, the waiting message and where the
+// action labels appear.
+void BuildSeatsAndBets(GameObject& ui, GamePlayManager& g, std::vector<engine::Handle<engine::Image>>& chipImages) {
   g.bankCarryChips = &StackSpot(ui, "bankCarryChips", d::kBankStack, g.bank->txCarriedChipAmount);
   g.playerCarryChips = &StackSpot(ui, "playerCarryChips", d::kPlayerStack, g.player->txCarriedChipAmount);
   g.bankBetChips = &BetSpot(ui, "bankBetChip", d::kBankBetY, g.txBankBetChipAmount);
@@ -470,7 +488,7 @@ void BuildTableUi(GameObject& ui, Refs& r, std::vector<engine::Handle<engine::Im
   for (GameObject* spot : {g.bankCarryChips, g.playerCarryChips, g.bankBetChips, g.playerBetChips})
     if (auto* icon = spot->GetChild(0)->GetComponent<engine::Image>()) chipImages.emplace_back(icon);
 
-  auto& buyIn = ButtonAt(ui, "buyInButton", {2.2f, d::kPlayerSeatY - 0.5f, 0}, {1.0f, 0.45f}, "BtBuyIn", kTable + 1);
+  auto& buyIn = ButtonAt(ui, "buyInButton", L::tableUi::kBuyInButton, {1.0f, 0.45f}, "BtBuyIn", kTable + 1);
   buyIn.gameObject().SetActive(false);
   g.buyInButton = &buyIn;
 
@@ -481,7 +499,10 @@ void BuildTableUi(GameObject& ui, Refs& r, std::vector<engine::Handle<engine::Im
   g.bankActionTransform = &Node(ui, "bankActionTransform", L::tableUi::kBankActionTransform);
   g.playerActionTransform = &Node(ui, "playerActionTransform", L::tableUi::kPlayerActionTransform);
   g.actionTemplate = ActionLabelTemplate;
+}
 
+// The hand names shown at the showdown, on plates above the dimming layer.
+void BuildHandTypes(GameObject& ui, GamePlayManager& g) {
   GameObject& bankType = Node(ui, "bankHandType", L::tableUi::kBankHandType, {2.4f, 0.45f});
   Fading(bankType);
   Picture(bankType, "bankHandTypePlate", {}, {2.4f, 0.45f}, "HandTypePanel", d::kOrderHandTypes, {0, 0, 0, 0.7f});
@@ -494,7 +515,31 @@ void BuildTableUi(GameObject& ui, Refs& r, std::vector<engine::Handle<engine::Im
   g.txPlayerHandType = &Label(playerType, "txPlayerHandType", {}, {2.3f, 0.4f}, "", 26, d::kOrderHandTypes + 1,
                               engine::TextAnchor::MiddleCenter, kGold);
   g.playerHandType = &playerType;
+}
 
+// The raise controls under the action bar: minus, slider, plus, max and the amount.
+void BuildRaiseControls(GameObject& bar, GamePlayManager& g) {
+  GameObject& raiseInfo = Node(bar, "raiseInfo", {0, d::kRaiseControlsY - d::kActionBarY, 0}, {d::kWidth, 0.6f});
+  g.raiseInfo = &raiseInfo;
+  g.decreaseBetButton = &ButtonAt(raiseInfo, "decreaseBetButton", L::tableUi::kDecreaseBetButton, {0.5f, 0.5f},
+                                  "Minus", kTable + 1);
+  GameObject& slider = Node(raiseInfo, "raiseBar", L::tableUi::kRaiseBar, {2.5f, 0.3f});
+  auto& track = slider.AddComponent<engine::Image>();
+  track.sprite = engine::Sprite{"SliderTrack", {2.5f, 0.3f}};
+  track.sortingOrder = kTable + 1;
+  g.raiseBar = &slider.AddComponent<engine::Scrollbar>();
+  // Dragging the slider sets the amount; the code's own slider moves do not notify.
+  g.raiseBar->onValueChanged.Add([&g](float) { g.UpdateRaiseAmount(); });
+  g.increaseBetButton = &ButtonAt(raiseInfo, "increaseBetButton", L::tableUi::kIncreaseBetButton, {0.5f, 0.5f},
+                                  "Plus", kTable + 1);
+  g.maxRaiseButton = &ButtonAt(raiseInfo, "maxRaiseButton", L::tableUi::kMaxRaiseButton, {0.8f, 0.5f}, "BtMax",
+                               kTable + 1);
+  g.txRaiseAmount = &Label(raiseInfo, "txRaiseAmount", L::tableUi::kTxRaiseAmount, {0.9f, 0.4f}, "", 22, kTable + 1,
+                           engine::TextAnchor::MiddleCenter, kGold);
+}
+
+// The action bar: fold, call or check, raise.
+void BuildActionBar(GameObject& ui, GamePlayManager& g) {
   GameObject& bar = Node(ui, "actionBar", {0, d::kActionBarY, 0}, {d::kWidth, 1.9f});
   Fading(bar);
   g.actionBar = &bar;
@@ -503,29 +548,26 @@ void BuildTableUi(GameObject& ui, Refs& r, std::vector<engine::Handle<engine::Im
     Fading(b.gameObject());
     return b;
   };
-  g.foldButton = &fadingButton("foldButton", -1.9f, "bt_fold_en");
+  g.foldButton = &fadingButton("foldButton", -L::tableUi::kActionButtonX, "bt_fold_en");
   g.foldButton->gameObject().AddComponent<SpriteToBeLocalized>().indexMapping = Enums::SpriteMapping::BtFold;
   g.callOrCheckButton = &fadingButton("callOrCheckButton", 0, "bt_call_en");
   g.imgMiddleBt = g.callOrCheckButton->GetComponent<engine::Image>();
-  g.txCallState = &Label(g.callOrCheckButton->gameObject(), "txCallState", L::tableUi::kTxCallState, {1.6f, 0.3f}, "", 18,
+  g.txCallState = &Label(g.callOrCheckButton->gameObject(), "txCallState", L::tableUi::kTxCallState, {1.6f, 0.3f}, "",
+                         18,
                          kTable + 2);
-  g.raiseButton = &fadingButton("raiseButton", 1.9f, "bt_raise_en");
+  g.raiseButton = &fadingButton("raiseButton", L::tableUi::kActionButtonX, "bt_raise_en");
   g.imgRaiseBt = g.raiseButton->GetComponent<engine::Image>();
 
-  GameObject& raiseInfo = Node(bar, "raiseInfo", {0, d::kRaiseControlsY - d::kActionBarY, 0}, {d::kWidth, 0.6f});
-  g.raiseInfo = &raiseInfo;
-  g.decreaseBetButton = &ButtonAt(raiseInfo, "decreaseBetButton", L::tableUi::kDecreaseBetButton, {0.5f, 0.5f}, "Minus", kTable + 1);
-  GameObject& slider = Node(raiseInfo, "raiseBar", L::tableUi::kRaiseBar, {2.5f, 0.3f});
-  auto& track = slider.AddComponent<engine::Image>();
-  track.sprite = engine::Sprite{"SliderTrack", {2.5f, 0.3f}};
-  track.sortingOrder = kTable + 1;
-  g.raiseBar = &slider.AddComponent<engine::Scrollbar>();
-  // Dragging the slider sets the amount; the code's own slider moves do not notify.
-  g.raiseBar->onValueChanged.Add([&g](float) { g.UpdateRaiseAmount(); });
-  g.increaseBetButton = &ButtonAt(raiseInfo, "increaseBetButton", L::tableUi::kIncreaseBetButton, {0.5f, 0.5f}, "Plus", kTable + 1);
-  g.maxRaiseButton = &ButtonAt(raiseInfo, "maxRaiseButton", L::tableUi::kMaxRaiseButton, {0.8f, 0.5f}, "BtMax", kTable + 1);
-  g.txRaiseAmount = &Label(raiseInfo, "txRaiseAmount", L::tableUi::kTxRaiseAmount, {0.9f, 0.4f}, "", 22, kTable + 1,
-                           engine::TextAnchor::MiddleCenter, kGold);
+  BuildRaiseControls(bar, g);
+}
+
+// The table's interface: profile, stacks, bets, labels, action bar and raise controls.
+void BuildTableUi(GameObject& ui, Refs& r, std::vector<engine::Handle<engine::Image>>& chipImages) {
+  GamePlayManager& g = *r.game;
+  BuildOpponentProfile(ui, g);
+  BuildSeatsAndBets(ui, g, chipImages);
+  BuildHandTypes(ui, g);
+  BuildActionBar(ui, g);
 
   // The double-reward ticker of the table, with its jingle; at a table only.
   GameObject& ticker = Node(ui, "tableDoubleReward", {0, d::kTableMarqueeY, 0}, {d::kWidth, 0.3f});
@@ -536,7 +578,7 @@ void BuildTableUi(GameObject& ui, Refs& r, std::vector<engine::Handle<engine::Im
 
   g.UICanvas = &ui;
   g.chipAnimTemplate = ChipTemplate;
-  BuildTableInfo(ui, profileObject, r);
+  BuildTableInfo(ui, *g.opponentProfile, r);
 }
 
 // The result panel over the table's lower half, with the reward and the peek offer.
@@ -550,7 +592,8 @@ void BuildResultPanel(GameObject& ui, Refs& r) {
   engine::Image& bg = Picture(panelObject, "resultPanelBackground", {}, {5.0f, 3.6f}, "ResultPanel", o,
                               {0.08f, 0.08f, 0.1f, 1});
   bg.raycastTarget = true;
-  panel.txResult = &Label(panelObject, "txResult", L::resultPanel::kTxResult, {4.6f, 0.7f}, "", 56, o, engine::TextAnchor::MiddleCenter,
+  panel.txResult = &Label(panelObject, "txResult", L::resultPanel::kTxResult, {4.6f, 0.7f}, "", 56, o,
+                          engine::TextAnchor::MiddleCenter,
                           kGold);
   GameObject& reward = Node(panelObject, "reward", L::resultPanel::kReward, {4.6f, 0.9f});
   panel.reward = &reward;
@@ -559,7 +602,8 @@ void BuildResultPanel(GameObject& ui, Refs& r) {
   GameObject& gemPanel = Node(panelObject, "gemPanel", L::resultPanel::kGemPanel, {2.4f, 0.5f});
   panel.gemPanel = &gemPanel;
   Picture(gemPanel, "resultGemIcon", L::resultPanel::kResultGemIcon, {0.4f, 0.4f}, "GemIcon", o);
-  panel.txGemAmount = &Label(gemPanel, "txResultGemAmount", L::resultPanel::kTxResultGemAmount, {1.6f, 0.45f}, "0", 28, o);
+  panel.txGemAmount = &Label(gemPanel, "txResultGemAmount", L::resultPanel::kTxResultGemAmount, {1.6f, 0.45f}, "0",
+                             28, o);
 
   GameObject& peekObject = Node(panelObject, "peekOption", L::resultPanel::kPeekOption, {4.6f, 1.0f});
   auto& peek = peekObject.AddComponent<PeekOption>();
@@ -577,7 +621,8 @@ void BuildResultPanel(GameObject& ui, Refs& r) {
   Label(prizeTag, "txPrize", L::resultPanel::kTxPrize, {0.6f, 0.3f}, std::to_string(Parameters::PEEK_PRIZE), 18, o + 1);
   peek.prizeTag = &prizeTag;
   // The close control: "Nope" while the offer stands, "Next game" after a press.
-  auto& close = ButtonAt(peekObject, "closeResultButton", L::resultPanel::kCloseResultButton, {1.8f, 0.6f}, "BtNope", o);
+  auto& close = ButtonAt(peekObject, "closeResultButton", L::resultPanel::kCloseResultButton, {1.8f, 0.6f}, "BtNope",
+                         o);
   close.onClick.Add([&panel] { panel.CloseResultPanel(); });
   peek.txCancel = &Label(close.gameObject(), "txCancel", {}, {1.7f, 0.5f}, "", 24, o + 1);
 }

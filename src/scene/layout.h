@@ -25,6 +25,8 @@ inline constexpr engine::Vec3 kSoundButton{2.5f, 0, 0};
 
 // The lobby: the level selector's arrows and stakes, the first-open guide.
 namespace lobby {
+inline constexpr engine::Vec3 kMissionButton{-1.6f, data::kLobbyButtonsY, 0};
+inline constexpr engine::Vec3 kChipShopButton{0.1f, data::kLobbyButtonsY, 0};
 inline constexpr engine::Vec3 kClickDealButtonGuideGo{1.8f, data::kPlayButtonY + 0.1f, 0};  // beside Play
 inline constexpr engine::Vec3 kTableDownButton{-2.25f, 0, 0};
 inline constexpr engine::Vec3 kTableUpButton{2.25f, 0, 0};
@@ -49,6 +51,9 @@ inline constexpr engine::Vec3 kText{0.2f, 0, 0};
 
 // The table: the opponent's profile row, the action labels, the hand names, the action bar and the raise controls.
 namespace tableUi {
+// Fold left and raise right of call, this far from the centre.
+inline constexpr float kActionButtonX = 1.9f;
+inline constexpr engine::Vec3 kBuyInButton{2.2f, data::kPlayerSeatY - 0.5f, 0};  // under the player's stack
 inline constexpr engine::Vec3 kOpponentPhoto{-2.2f, 0, 0};
 inline constexpr engine::Vec3 kTxOpponentName{-1.05f, 0.15f, 0};
 inline constexpr engine::Vec3 kTxOpponentRank{-1.05f, -0.2f, 0};

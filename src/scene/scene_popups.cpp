@@ -41,7 +41,8 @@ void Frame(GameObject& root, Vec2 size) {
 }
 
 engine::Button& CloseCross(GameObject& root, const std::string& name, Vec2 size) {
-  return ButtonAt(root, name, {size.x / 2 - L::kCloseCrossInset, size.y / 2 - L::kCloseCrossInset, 0}, {0.4f, 0.4f}, "CloseCross", kO + 1);
+  return ButtonAt(root, name, {size.x / 2 - L::kCloseCrossInset, size.y / 2 - L::kCloseCrossInset, 0}, {0.4f, 0.4f},
+                  "CloseCross", kO + 1);
 }
 
 void Alert(GameObject& root) {
@@ -88,9 +89,8 @@ void InGameBuyIn(GameObject& root) {
   auto& p = root.AddComponent<CorvalenGame::Core::InGameBuyInPopup>();
   p.txBody = &Label(root, "txBody", L::inGameBuyIn::kTxBody, {4.0f, 0.6f}, "", 28, kO + 1);
   p.txRestChip = &Label(root, "txRestChip", L::inGameBuyIn::kTxRestChip, {4.0f, 0.4f}, "", 22, kO + 1);
-  ButtonAt(root, "inGameBuyInButton", L::inGameBuyIn::kInGameBuyInButton, {1.8f, 0.6f}, "BtBuyIn", kO + 1).onClick.Add([&p] {
-    p.OnBuyInButtonPressed();
-  });
+  auto& buy = ButtonAt(root, "inGameBuyInButton", L::inGameBuyIn::kInGameBuyInButton, {1.8f, 0.6f}, "BtBuyIn", kO + 1);
+  buy.onClick.Add([&p] { p.OnBuyInButtonPressed(); });
   CloseCross(root, "inGameBuyInCloseButton", size).onClick.Add([&p] { p.OnCloseButtonPressed(); });
 }
 
@@ -116,7 +116,8 @@ void Missions(GameObject& root) {
   };
   for (int i = 0; i < 3; ++i) {
     const std::string n = std::to_string(i + 1);
-    GameObject& row = Node(root, "cgMission" + n, {0, L::missions::kRowTopY - L::missions::kRowStep * static_cast<float>(i), 0}, {4.8f, 1.0f});
+    GameObject& row = Node(root, "cgMission" + n,
+                           {0, L::missions::kRowTopY - L::missions::kRowStep * static_cast<float>(i), 0}, {4.8f, 1.0f});
     *rows[i].group = &row.AddComponent<engine::CanvasGroup>();
     *rows[i].text = &Label(row, "txMission" + n, L::missions::kTxMission, {3.4f, 0.5f}, "", 22, kO + 1,
                            engine::TextAnchor::MiddleLeft);
@@ -163,10 +164,10 @@ void SkinShop(GameObject& root) {
     item.idx = idx;
     item.prize = skin.price;
     item.imgSkin = &Picture(cell, "imgSkin" + n, L::skinShop::kImgSkin, {0.9f, 0.9f}, skin.sprite, kO + 1);
-    ButtonAt(cell, "selectButton" + n, L::skinShop::kSelectButton, {0.9f, 0.9f}, "SelectFrame", kO + 2).onClick.Add([&item] {
-      item.Select();
-    });
-    item.selectTick = &Picture(cell, "selectTick" + n, L::skinShop::kSelectTick, {0.35f, 0.35f}, "Tick", kO + 3).gameObject();
+    auto& select = ButtonAt(cell, "selectButton" + n, L::skinShop::kSelectButton, {0.9f, 0.9f}, "SelectFrame", kO + 2);
+    select.onClick.Add([&item] { item.Select(); });
+    item.selectTick =
+        &Picture(cell, "selectTick" + n, L::skinShop::kSelectTick, {0.35f, 0.35f}, "Tick", kO + 3).gameObject();
     item.txPrize = &Label(cell, "txPrize" + n, L::skinShop::kTxPrize, {1.4f, 0.35f}, "", 20, kO + 1);
     auto& unlock = ButtonAt(cell, "unlockButton" + n, L::skinShop::kUnlockButton, {1.2f, 0.4f}, "BtBuy", kO + 1);
     unlock.onClick.Add([&item] { item.Unlock(); });

@@ -103,7 +103,6 @@ class GamePlayManager : public engine::Component {
   int minRaiseAmountAllowed = 0;
   int playerBetAmount = 0;
   int bankBetAmount = 0;
-  bool isPlayerBigBlind = false;
   bool isPlayersTurn = false;
   bool isOpponentCheck = false;
   bool isAnyOneAllIn = false;
@@ -112,13 +111,38 @@ class GamePlayManager : public engine::Component {
   GameModel gameModel;
   TableEvents events;
 
+  // A table is open: from the buy-in of NewTable or NewTableFreeMode to the return to the
+  // lobby.
+  bool IsTableOpen() const { return tableOpen_; }
+
+  // What the result panel asks between hands.
+  void ClearAllCards();
+  void PayChips();
+  void HighlightBankCard();
+  void NewDeal();
+  void EnableDealButton();
+  void PlayerBuyIn();
+  int GetPlayerChipRemain() const;
+  int GetTotalCarryChipAmount() const;
+  // The scene's controls and the helper's calls that land here.
+  void UpdateRaiseAmount();
+  void ShowRewardedVideo();
+  void Peek();
+  // Read by the scripted player and the tests.
+  std::string GetTypeName(HandType _handType) const;
+  void SetupActionState();
+  int MaxRaiseAmount() const;
+  void Raise();
+
+ private:
+  bool isPlayerBigBlind = false;
+
   void Start() override;
 
   // Set-up and the lobby.
   void SetButtonListeners();
   void InitCanvas();
   void NewTable();
-  void NewDeal();
   void InitDeal();
 
   // The hand's routines and steps.
@@ -130,18 +154,15 @@ class GamePlayManager : public engine::Component {
   void NextState();
   void ResetRoundState();
   void ShowResult();
-  void ClearAllCards();
   void DealOneCardToPlayer(bool showCard);
   void DealOneCardToBank(bool showCard);
   void DealOneCardToBoard(bool showCard);
   engine::Routine InvokeAction(std::function<void()> action, float time);
 
   // Winning cards at the showdown.
-  std::string GetTypeName(HandType _handType) const;
   void HightlightBankHand(const std::vector<int>& selected);
   void HightlighPlayerHand(const std::vector<int>& selected);
   void ResetHightlight();
-  void HighlightBankCard();
 
   // Betting.
   void BlindBet();
@@ -149,16 +170,12 @@ class GamePlayManager : public engine::Component {
   void BankBet(int betAmount);
   void AskForBetting();
   void PlayersTurn();
-  void SetupActionState();
   void CallOrCheck();
-  void Raise();
   void Fold();
   void IncreaseRaiseAmount();
   void DecreaseRaiseAmount();
   void MaximizeRaiseAmount();
-  void UpdateRaiseAmount();
   void UpdateScrollBarValue();
-  int MaxRaiseAmount() const;
   void ShowPlayerAction(Enums::Action action, int amount);
   void ShowBankAction(Enums::Action action, int amount);
   engine::Routine AnimBetAmount(engine::Text* targetTx, int currentValue, int targetValue, float time);
@@ -200,32 +217,18 @@ class GamePlayManager : public engine::Component {
   void DisableOpponentProfile();
   void HideOpponentProfile();
   void DisableDealButton();
-  void EnableDealButton();
 
   // Settlement.
-  void PayChips();
   void PlayWinChipAnim();
   void BankWinChipAnim();
-  int GetPlayerChipRemain() const;
-  int GetTotalCarryChipAmount() const;
-
-  // Peek and videos.
-  void Peek();
-  void ShowRewardedVideo();
 
   // Buying in, leaving, free mode.
   void PlayerBuyInPopup();
-  void PlayerBuyIn();
   void OpenLeaveDialog();
   void LeaveTable();
   void OpenFreeModePopup();
   void NewTableFreeMode();
 
-  // A table is open: from the buy-in of NewTable or NewTableFreeMode to the return to the
-  // lobby.
-  bool IsTableOpen() const { return tableOpen_; }
-
- private:
   void OpenTable(bool freeMode);
   void ChipFlight(engine::GameObject* target);
   void SetCardOrder(Card* card, int order);
