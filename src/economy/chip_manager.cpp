@@ -107,6 +107,8 @@ void ChipManager::Initialize() {
     store.Flush();
   }
 
+  LimitDueTime();
+
   SetChipPanel();
   isInitialized = true;
   recoverCountdown = recoverTime - Now();  // so the first text is not a stale 00:00
@@ -151,9 +153,23 @@ void ChipManager::Update(float /*dt*/) {
     SetWantsUpdate(false);
     return;
   }
+  LimitDueTime();
   recoverCountdown = recoverTime - Now();
   if (recoverCountdown < 1) RecoverOneChip();
   SetCountdownPanel();
+}
+
+void ChipManager::LimitDueTime() {
+  // No refill is ever more than one period away (and the second a refill runs early). A
+  // due time further ahead comes from a clock that was ahead and has been set back (or a
+  // damaged file), and would freeze the wallet until the clock caught up.
+  const double now = Now();
+  if (recoverTime <= now + kRecoverIntervalSeconds + 1) return;
+  engine::Log::Write("Chip recover time too far ahead: " + RecoverTime().ToString() + "; due in " +
+                     std::to_string(kRecoverIntervalSeconds) + " s instead");
+  recoverTime = now + kRecoverIntervalSeconds;
+  SaveRecoverTime();
+  world().settings().Flush();
 }
 
 void ChipManager::RecoverOneChip() {
@@ -205,13 +221,17 @@ engine::DateTime ChipManager::RecoverTime() const {
 }
 
 std::string ChipManager::CountdownText(double seconds) {
-  // A span's components truncate toward zero; the hours are not shown.
+  // A span's components truncate toward zero; hours show from an hour on, so a long wait
+  // never reads as a short one.
   constexpr double kLimit = 1e15;
   const double clamped = seconds > kLimit ? kLimit : (seconds < -kLimit ? -kLimit : seconds);
   const auto total = static_cast<std::int64_t>(std::trunc(clamped));
   const int minutes = static_cast<int>(total / 60 % 60);
   const int secs = static_cast<int>(total % 60);
-  return engine::FormatTwoDigits(minutes) + ":" + engine::FormatTwoDigits(secs);
+  const std::string text = engine::FormatTwoDigits(minutes) + ":" + engine::FormatTwoDigits(secs);
+  if (total < 3600) return text;
+  const std::int64_t hours = total / 3600;
+  return (hours < 10 ? "0" : "") + std::to_string(hours) + ":" + text;
 }
 
 double ChipManager::Now() const { return world().clock().NowSeconds(); }
