@@ -38,6 +38,12 @@ void SendEvent(const std::string& name) {
   if (Core::JavaActivity::Instance) Core::JavaActivity::Instance->SendFirebaseLogEvent(name);
 }
 bool IsPaused() { return Signals::Instance && Signals::Instance->IsPause(); }
+// Before the host's country the wallet reads 0 and there are no texts: a press then
+// would refuse a table for want of chips that are not loaded yet.
+bool LobbyLoaded() {
+  return ChipManager::Instance && ChipManager::Instance->IsInitialized() && Localization::Instance &&
+         Localization::Instance->IsInitDone();
+}
 bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 }  // namespace
 
@@ -73,6 +79,7 @@ void GamePlayManager::InitCanvas() {
 }
 
 void GamePlayManager::NewTable() {
+  if (!LobbyLoaded()) return;
   ButtonSound();
   if (IsPaused()) return;
   // A table is already open (the Play button is faded out there): opening another would

@@ -281,6 +281,10 @@ void GamePlayManager::LeaveTable() {
 }
 
 void GamePlayManager::OpenFreeModePopup() {
+  // Nothing is loaded before the host's country (see NewTable).
+  if (!ChipManager::Instance || !ChipManager::Instance->IsInitialized() || !Localization::Instance ||
+      !Localization::Instance->IsInitDone())
+    return;
   ButtonSound();
   if (Wallet() < BuyIn()) {
     if (PopupManager::Instance)

@@ -44,6 +44,7 @@ struct GameWorld {
     bool doubleReward = false;
     int gems = 512;
     int tickets = 20;
+    bool answerLaunch = true;  // embedded: the host sends its launch messages at once
   };
 
   static constexpr double kFrame = 1.0 / 60;
@@ -81,7 +82,7 @@ struct GameWorld {
     bank = game->bank;
     if (o.noIrrationalBank) TableManager::Instance->irrationalPercentages.assign(4, 0);
     Step();  // start-up: every Start, the host's launch messages
-    if (!o.standAlone) AnswerLaunch();
+    if (!o.standAlone && o.answerLaunch) AnswerLaunch();
   }
   ~GameWorld() { CorvalenGame::Core::ShellLinks::Reset(); }
 
