@@ -88,6 +88,16 @@ void ChipManager::Initialize() {
     store.Flush();
   }
   numChip = store.GetInt(Keys::INT_NUM_CHIP, MAX_CHIPS);
+  // Once per start, before any table opens: the last session ended at a table without
+  // leaving it (killed), and its stack is still owed.
+  if (!isInitialized && store.GetInt(Keys::INT_TABLE_STACK) > 0) {
+    const int stack = store.GetInt(Keys::INT_TABLE_STACK);
+    engine::Log::Write("Table stack returned to the wallet: " + std::to_string(stack) +
+                       " (the last session ended at a table)");
+    numChip = SaturatingAdd(numChip, stack);
+    store.SetInt(Keys::INT_TABLE_STACK, 0);
+    WriteNumChip();  // the credit and the cleared stack in one write
+  }
 
   const engine::DateTime stored{store.GetInt(Keys::INT_RECOVER_YEAR_CHIP), store.GetInt(Keys::INT_RECOVER_MONTH_CHIP),
                                 store.GetInt(Keys::INT_RECOVER_DAY_CHIP), store.GetInt(Keys::INT_RECOVER_HOUR_CHIP),

@@ -6,6 +6,7 @@
 #include "economy/life_manager.h"
 #include "economy/mission_manager.h"
 #include "engine/log.h"
+#include "game/keys.h"
 #include "engine/world.h"
 #include "game/table_rules.h"
 #include "host/java_activity.h"
@@ -50,6 +51,35 @@ bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.
 void GamePlayManager::Start() {
   SetButtonListeners();
   InitCanvas();
+  // A clean quit while seated leaves the table as its Leave button would.
+  world().quitting.Add([self = engine::Handle<GamePlayManager>(this)] {
+    if (self && self->tableOpen_) self->LeaveTable();
+  });
+}
+
+void GamePlayManager::Update(float /*dt*/) {
+  // The stack follows every bet, payout and decision, a frame late at most for the ones
+  // made in routines.
+  if (tableOpen_) KeepStack(StackToKeep(), true);
+}
+
+int GamePlayManager::StackToKeep() const {
+  if (!tableOpen_ || !player) return 0;
+  int owed = 0;
+  switch (gameModel.GetGameState()) {
+    case GameState::PlayerWin:
+    case GameState::BankFold: owed = playerBetAmount + bankBetAmount; break;
+    case GameState::Tie: owed = playerBetAmount; break;
+    default: break;
+  }
+  return player->carriedChipAmount + owed;
+}
+
+void GamePlayManager::KeepStack(int amount, bool flush) {
+  if (amount == keptStack_) return;
+  keptStack_ = amount;
+  world().settings().SetInt(Keys::INT_TABLE_STACK, amount);
+  if (flush) world().settings().Flush();
 }
 
 void GamePlayManager::SetButtonListeners() {
@@ -106,6 +136,7 @@ void GamePlayManager::OpenTable(bool freeMode) {
   IsFreeMode = freeMode;
   state = State::Start;
   StopAllRoutines();
+  KeepStack(BuyIn(), false);  // written with the wallet's charge
   if (ChipManager::Instance) ChipManager::Instance->CostJoinChip();
   tableOpen_ = true;
   SendEvent("new_table_buy_in_" + std::to_string(BuyIn()));
@@ -241,6 +272,7 @@ engine::Routine GamePlayManager::RevealAllCards() {
     gameModel.AddBothHand(player->hand, bank->hand);
     gameModel.Judge();
   }
+  KeepStack(StackToKeep(), true);
   co_await engine::Seconds(0.3);
   if (player && bank) {
     if (MissionManager::Instance) MissionManager::Instance->CheckDailyChallenge(player->hand.type);

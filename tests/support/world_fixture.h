@@ -1,5 +1,7 @@
 #pragma once
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +47,7 @@ struct GameWorld {
     int gems = 512;
     int tickets = 20;
     bool answerLaunch = true;  // embedded: the host sends its launch messages at once
+    std::filesystem::path settingsFile;  // none: an in-memory store
   };
 
   static constexpr double kFrame = 1.0 / 60;
@@ -63,6 +66,7 @@ struct GameWorld {
     engine::Log::SetQuiet(true);
     CorvalenGame::Core::ShellLinks::Reset();
     world.clock().UseVirtualTime(engine::DateTime{2026, 5, 1, 12, 0, 0});
+    if (!o.settingsFile.empty()) world.SetSettings(std::make_unique<engine::SettingsStore>(o.settingsFile));
     if (!o.standAlone) world.SetHostBridge(&bridge);
     auto& store = world.settings();
     if (o.walletChips >= 0) store.SetInt(Keys::INT_NUM_CHIP, o.walletChips);
