@@ -117,8 +117,8 @@ void GamePlayManager::NewTable() {
   if (tableOpen_) return;
   if (Wallet() < BuyIn()) {
     if (PopupManager::Instance)
-      PopupManager::Instance->OpenAlertPopup(Localization::FixedText("Not enough chips!"), Localization::LocalizedString(Enums::StringMapping::Yes),
-                                             {}, {});
+      PopupManager::Instance->OpenAlertPopup(Localization::FixedText("Not enough chips!"),
+                                             Localization::LocalizedString(Enums::StringMapping::Yes), {}, {});
     SendEvent("player_out_of_chip");
     return;
   }

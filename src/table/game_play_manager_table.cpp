@@ -291,8 +291,8 @@ void GamePlayManager::OpenFreeModePopup() {
   ButtonSound();
   if (Wallet() < BuyIn()) {
     if (PopupManager::Instance)
-      PopupManager::Instance->OpenAlertPopup(Localization::FixedText("Not enough chips!"), Localization::LocalizedString(Enums::StringMapping::Yes),
-                                             {}, {});
+      PopupManager::Instance->OpenAlertPopup(Localization::FixedText("Not enough chips!"),
+                                             Localization::LocalizedString(Enums::StringMapping::Yes), {}, {});
     SendEvent("player_out_of_chip");
     return;
   }

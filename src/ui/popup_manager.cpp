@@ -62,7 +62,8 @@ void PopupManager::OpenMissionPopup() {
 
 void PopupManager::OpenInGameBuyInPopup(std::function<void()> onBuyInPressed) {
   OpenPopup<Core::InGameBuyInPopup>(Type::InGameBuyInPopup, true, [&, this](Core::InGameBuyInPopup* p) {
-    p->SetBodyText(Localization::FixedText("Buy in: ") + Core::ShellLinks::ChipStringFormat(Core::ShellLinks::BuyInAmount()));
+    p->SetBodyText(Localization::FixedText("Buy in: ") +
+                   Core::ShellLinks::ChipStringFormat(Core::ShellLinks::BuyInAmount()));
     p->AddButtonCallback(std::move(onBuyInPressed));
     p->AddOnCloseCallback(PopupCloseCallback());
   });
