@@ -84,6 +84,16 @@ void ChipManager::Initialize() {
     SaveRecoverTime();
   }
   numChip = store.GetInt(Keys::INT_NUM_CHIP, MAX_CHIPS);
+  // Once per start, before any table opens: the last session ended at a table without
+  // leaving it (killed), and its stack is still owed.
+  if (!isInitialized && store.GetInt(Keys::INT_TABLE_STACK) > 0) {
+    const int stack = store.GetInt(Keys::INT_TABLE_STACK);
+    engine::Log::Write("Table stack returned to the wallet: " + std::to_string(stack) +
+                       " (the last session ended at a table)");
+    numChip = SaturatingAdd(numChip, stack);
+    store.SetInt(Keys::INT_TABLE_STACK, 0);
+    WriteNumChip();  // the credit and the cleared stack in one write
+  }
 
   const engine::DateTime stored{store.GetInt(Keys::INT_RECOVER_YEAR_CHIP), store.GetInt(Keys::INT_RECOVER_MONTH_CHIP),
                                 store.GetInt(Keys::INT_RECOVER_DAY_CHIP), store.GetInt(Keys::INT_RECOVER_HOUR_CHIP),
@@ -101,6 +111,8 @@ void ChipManager::Initialize() {
     recoverTime = Now() + kRecoverIntervalSeconds;
     SaveRecoverTime();
   }
+
+  LimitDueTime();
 
   SetChipPanel();
   isInitialized = true;
@@ -146,9 +158,23 @@ void ChipManager::Update(float /*dt*/) {
     SetWantsUpdate(false);
     return;
   }
+  LimitDueTime();
   recoverCountdown = recoverTime - Now();
   if (recoverCountdown < 1) RecoverOneChip();
   SetCountdownPanel();
+}
+
+void ChipManager::LimitDueTime() {
+  // No refill is ever more than one period away (and the second a refill runs early). A
+  // due time further ahead comes from a clock that was ahead and has been set back (or a
+  // damaged file), and would freeze the wallet until the clock caught up.
+  const double now = Now();
+  if (recoverTime <= now + kRecoverIntervalSeconds + 1) return;
+  engine::Log::Write("Chip recover time too far ahead: " + RecoverTime().ToString() + "; due in " +
+                     std::to_string(kRecoverIntervalSeconds) + " s instead");
+  recoverTime = now + kRecoverIntervalSeconds;
+  SaveRecoverTime();
+  world().settings().Flush();
 }
 
 void ChipManager::RecoverOneChip() {
@@ -200,13 +226,17 @@ engine::DateTime ChipManager::RecoverTime() const {
 }
 
 std::string ChipManager::CountdownText(double seconds) {
-  // A span's components truncate toward zero; the hours are not shown.
+  // A span's components truncate toward zero; hours show from an hour on, so a long wait
+  // never reads as a short one.
   constexpr double kLimit = 1e15;
   const double clamped = seconds > kLimit ? kLimit : (seconds < -kLimit ? -kLimit : seconds);
   const auto total = static_cast<std::int64_t>(std::trunc(clamped));
   const int minutes = static_cast<int>(total / 60 % 60);
   const int secs = static_cast<int>(total % 60);
-  return engine::FormatTwoDigits(minutes) + ":" + engine::FormatTwoDigits(secs);
+  const std::string text = engine::FormatTwoDigits(minutes) + ":" + engine::FormatTwoDigits(secs);
+  if (total < 3600) return text;
+  const std::int64_t hours = total / 3600;
+  return (hours < 10 ? "0" : "") + std::to_string(hours) + ":" + text;
 }
 
 double ChipManager::Now() const { return world().clock().NowSeconds(); }

@@ -55,7 +55,7 @@ class ChipManager : public engine::Component {
   engine::DateTime RecoverTime() const;
   // Seconds to the next refill as the last frame computed it.
   double RecoverCountdown() const { return recoverCountdown; }
-  // "mm:ss" from the minutes and seconds components of a span (hours dropped).
+  // "mm:ss" from the minutes and seconds components of a span; "hh:mm:ss" from an hour on.
   static std::string CountdownText(double seconds);
 
  private:
@@ -63,6 +63,7 @@ class ChipManager : public engine::Component {
   int TableBuyIn() const;
   void WriteNumChip();
   void UpdateWanted();
+  void LimitDueTime();
 
   // Local wall clock in DateTime's seconds, with the fraction a countdown needs.
   double recoverTime = 0;

@@ -1,5 +1,7 @@
 #include "economy/gem_manager.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/format.h"
@@ -45,7 +47,9 @@ engine::Routine GemManager::NumberTransition(int originalAmount, int changeAmoun
   float elapsed = 0;
   while (elapsed < transitionTime) {
     const double shown = originalAmount + static_cast<double>(changeAmount) * (elapsed / transitionTime);
-    if (txAmount) txAmount->text = Utilities::GetGemFormat(static_cast<int>(shown));
+    // A host balance near the top of int plus a reward must not wrap to a negative text.
+    constexpr double kTop = std::numeric_limits<int>::max(), kBottom = std::numeric_limits<int>::min();
+    if (txAmount) txAmount->text = Utilities::GetGemFormat(static_cast<int>(std::clamp(shown, kBottom, kTop)));
     co_await engine::NextFrame();
     elapsed += world().clock().DeltaTime();
   }

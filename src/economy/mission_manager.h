@@ -30,14 +30,13 @@ class MissionManager : public engine::Component {
     if (Instance == this) Instance = nullptr;
   }
 
-  // Any later year, else later month, else later day of month than the stored day. A
-  // clock set back never counts as a new day.
+  // Any date other than the stored day. A stored day after today (a clock set back, a
+  // damaged file) counts too: waiting for it would freeze the missions until then.
   bool IsDayChange() const {
     const auto& store = world().settings();
     const engine::DateTime today = world().clock().Now();
-    if (store.GetInt(Keys::INT_CUR_YEAR) < today.year) return true;
-    if (store.GetInt(Keys::INT_CUR_MONTH) < today.month) return true;
-    return store.GetInt(Keys::INT_CUR_DAY) < today.day;
+    return store.GetInt(Keys::INT_CUR_YEAR) != today.year || store.GetInt(Keys::INT_CUR_MONTH) != today.month ||
+           store.GetInt(Keys::INT_CUR_DAY) != today.day;
   }
 
   void ResetData() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/clock.h"
+#include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/host_bridge.h"
 #include "engine/host_inbox.h"
@@ -59,6 +60,11 @@ class World {
   void Destroy(GameObject* object, float delay = 0);
 
   void Step(double dt);
+
+  // The session is ending cleanly (the window closed, the host stopped the game): what a
+  // player would settle before leaving is settled here, before the last flush.
+  Event<> quitting;
+  void NotifyQuit() { quitting.Invoke(); }
 
   std::vector<GameObject*> Roots() const;
   // A path of names from a root ("Canvas/Lobby/playButton"), or a single name found

@@ -23,6 +23,9 @@ struct Keys {
   static constexpr const char* INT_CUR_DAY = "CURDAY";
   static constexpr const char* INT_CUR_MONTH = "CURRENTMONTH";
   static constexpr const char* INT_CUR_YEAR = "CURRENTYEAR";
+  // The stack a leave would return now while a table is open, else 0: a start after the
+  // process was killed at a table gives it back to the wallet.
+  static constexpr const char* INT_TABLE_STACK = "TABLESTACK";
 
   // Values of "FIRSTOPENUSER".
   static constexpr int FIRST_OPEN_USER = 0;

@@ -373,6 +373,8 @@ void BuildLobby(GameObject& ui, Refs& r) {
   g.topPanel = &top;
   ButtonAt(top, "missionButton", L::lobby::kMissionButton, {1.5f, 0.5f}, "BtMissions", kUi + 1)
       .onClick.Add([] {
+        // Before the host's country the popup would have no texts.
+        if (!Localization::Instance || !Localization::Instance->IsInitDone()) return;
         if (PopupManager::Instance) PopupManager::Instance->OpenMissionPopup();
       });
   ButtonAt(top, "chipShopButton", L::lobby::kChipShopButton, {1.5f, 0.5f}, "BtChipShop", kUi + 1)

@@ -6,6 +6,7 @@
 #include "economy/life_manager.h"
 #include "economy/mission_manager.h"
 #include "engine/log.h"
+#include "game/keys.h"
 #include "engine/world.h"
 #include "game/table_rules.h"
 #include "host/java_activity.h"
@@ -38,12 +39,47 @@ void SendEvent(const std::string& name) {
   if (Core::JavaActivity::Instance) Core::JavaActivity::Instance->SendFirebaseLogEvent(name);
 }
 bool IsPaused() { return Signals::Instance && Signals::Instance->IsPause(); }
+// Before the host's country the wallet reads 0 and there are no texts: a press then
+// would refuse a table for want of chips that are not loaded yet.
+bool LobbyLoaded() {
+  return ChipManager::Instance && ChipManager::Instance->IsInitialized() && Localization::Instance &&
+         Localization::Instance->IsInitDone();
+}
 bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 }  // namespace
 
 void GamePlayManager::Start() {
   SetButtonListeners();
   InitCanvas();
+  // A clean quit while seated leaves the table as its Leave button would.
+  world().quitting.Add([self = engine::Handle<GamePlayManager>(this)] {
+    if (self && self->tableOpen_) self->LeaveTable();
+  });
+}
+
+void GamePlayManager::Update(float /*dt*/) {
+  // The stack follows every bet, payout and decision, a frame late at most for the ones
+  // made in routines.
+  if (tableOpen_) KeepStack(StackToKeep(), true);
+}
+
+int GamePlayManager::StackToKeep() const {
+  if (!tableOpen_ || !player) return 0;
+  int owed = 0;
+  switch (gameModel.GetGameState()) {
+    case GameState::PlayerWin:
+    case GameState::BankFold: owed = playerBetAmount + bankBetAmount; break;
+    case GameState::Tie: owed = playerBetAmount; break;
+    default: break;
+  }
+  return player->carriedChipAmount + owed;
+}
+
+void GamePlayManager::KeepStack(int amount, bool flush) {
+  if (amount == keptStack_) return;
+  keptStack_ = amount;
+  world().settings().SetInt(Keys::INT_TABLE_STACK, amount);
+  if (flush) world().settings().Flush();
 }
 
 void GamePlayManager::SetButtonListeners() {
@@ -73,6 +109,7 @@ void GamePlayManager::InitCanvas() {
 }
 
 void GamePlayManager::NewTable() {
+  if (!LobbyLoaded()) return;
   ButtonSound();
   if (IsPaused()) return;
   // A table is already open (the Play button is faded out there): opening another would
@@ -80,8 +117,8 @@ void GamePlayManager::NewTable() {
   if (tableOpen_) return;
   if (Wallet() < BuyIn()) {
     if (PopupManager::Instance)
-      PopupManager::Instance->OpenAlertPopup(Localization::FixedText("Not enough chips!"), Localization::LocalizedString(Enums::StringMapping::Yes),
-                                             {}, {});
+      PopupManager::Instance->OpenAlertPopup(Localization::FixedText("Not enough chips!"),
+                                             Localization::LocalizedString(Enums::StringMapping::Yes), {}, {});
     SendEvent("player_out_of_chip");
     return;
   }
@@ -99,6 +136,7 @@ void GamePlayManager::OpenTable(bool freeMode) {
   IsFreeMode = freeMode;
   state = State::Start;
   StopAllRoutines();
+  KeepStack(BuyIn(), false);  // written with the wallet's charge
   if (ChipManager::Instance) ChipManager::Instance->CostJoinChip();
   tableOpen_ = true;
   SendEvent("new_table_buy_in_" + std::to_string(BuyIn()));
@@ -237,6 +275,7 @@ engine::Routine GamePlayManager::RevealAllCards() {
     gameModel.AddBothHand(player->hand, bank->hand);
     gameModel.Judge();
   }
+  KeepStack(StackToKeep(), true);
   co_await engine::Seconds(kShowdownFlipWait);
   if (player && bank) {
     if (MissionManager::Instance) MissionManager::Instance->CheckDailyChallenge(player->hand.type);

@@ -138,6 +138,7 @@ class GamePlayManager : public engine::Component {
   bool isPlayerBigBlind = false;
 
   void Start() override;
+  void Update(float dt) override;
 
   // Set-up and the lobby.
   void SetButtonListeners();
@@ -234,8 +235,14 @@ class GamePlayManager : public engine::Component {
   void SetCardOrder(Card* card, int order);
   // Pays a decided hand's pot into the winner's stack (each side's bet back on a tie).
   void SettlePot();
+  // What leaving now would return to the wallet: the stack, with a decided hand's share.
+  int StackToKeep() const;
+  // Stores that amount as the table's stack; flushed now, or by the wallet write that
+  // follows (the two then land on disk together).
+  void KeepStack(int amount, bool flush);
 
   bool tableOpen_ = false;
+  int keptStack_ = 0;
 };
 
 }  // namespace CorvalenGame::TexasHoldEm

@@ -71,6 +71,7 @@ void GamePlayManager::PlayerBet(int betAmount) {
   ChipSound();
   StartRoutine(AnimBetAmount(txPlayerBetChipAmount, playerBetAmount, playerBetAmount + paid, kBetCountTime));
   playerBetAmount += paid;
+  KeepStack(StackToKeep(), true);
 }
 
 void GamePlayManager::BankBet(int betAmount) {

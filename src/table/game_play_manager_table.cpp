@@ -143,6 +143,7 @@ void GamePlayManager::EnableDealButton() {
   FadeIn(playButton);
   FadeIn(freeModeButton);
   // Only an open table has a stack to give back; a second return would pay it twice.
+  if (tableOpen_) KeepStack(0, false);  // written with the wallet's credit
   if (tableOpen_ && ChipManager::Instance && player) ChipManager::Instance->AddChip(player->carriedChipAmount);
   tableOpen_ = false;
   HideBetChipsNoEffect();
@@ -235,6 +236,7 @@ void GamePlayManager::PlayerBuyInPopup() {
   PopupManager::Instance->OpenInGameBuyInPopup([this] {
     // The wallet or the table may have changed while the popup was open.
     if (!tableOpen_ || Wallet() < BuyIn()) return;
+    KeepStack(StackToKeep() + BuyIn(), false);
     if (ChipManager::Instance) ChipManager::Instance->CostJoinChip();
     if (player) player->EarnChips(BuyIn());
     SetActive(buyInButton, false);
@@ -243,6 +245,7 @@ void GamePlayManager::PlayerBuyInPopup() {
 
 void GamePlayManager::PlayerBuyIn() {
   if (Wallet() < BuyIn()) return;
+  KeepStack(StackToKeep() + BuyIn(), false);
   if (ChipManager::Instance) ChipManager::Instance->CostJoinChip();
   if (player) player->EarnChips(BuyIn());
   SetActive(buyInButton, false);
@@ -281,11 +284,15 @@ void GamePlayManager::LeaveTable() {
 }
 
 void GamePlayManager::OpenFreeModePopup() {
+  // Nothing is loaded before the host's country (see NewTable).
+  if (!ChipManager::Instance || !ChipManager::Instance->IsInitialized() || !Localization::Instance ||
+      !Localization::Instance->IsInitDone())
+    return;
   ButtonSound();
   if (Wallet() < BuyIn()) {
     if (PopupManager::Instance)
-      PopupManager::Instance->OpenAlertPopup(Localization::FixedText("Not enough chips!"), Localization::LocalizedString(Enums::StringMapping::Yes),
-                                             {}, {});
+      PopupManager::Instance->OpenAlertPopup(Localization::FixedText("Not enough chips!"),
+                                             Localization::LocalizedString(Enums::StringMapping::Yes), {}, {});
     SendEvent("player_out_of_chip");
     return;
   }

@@ -212,7 +212,8 @@ void GameResultPanel::NextRound() {
         *done = true;
         BackToMenu();
       };
-      PopupManager::Instance->OpenAlertPopup(Localization::FixedText("No more entry tickets!"), Localization::FixedText("OK"), once, once);
+      PopupManager::Instance->OpenAlertPopup(Localization::FixedText("No more entry tickets!"),
+                                             Localization::FixedText("OK"), once, once);
     });
     return;
   }

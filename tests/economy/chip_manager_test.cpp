@@ -206,13 +206,54 @@ TEST(ChipWallet, DueTimeFieldsThatNameNoMomentRestartTheTimer) {
   }
 }
 
-TEST(ChipWallet, CountdownTextShowsMinutesAndSecondsOnly) {
+// A due time further ahead than one refill (the clock was ahead and then corrected, or a
+// damaged file) would freeze the wallet for as long: it becomes one refill from now.
+TEST(ChipWallet, ADueTimeMoreThanOneRefillAheadBecomesOneRefillFromNow) {
+  struct Case {
+    const char* what;
+    DateTime stored;
+    DateTime due;
+  };
+  const Case cases[] = {
+      {"hours ahead", kStart.AddSeconds(5 * 3600), kStart.AddSeconds(180)},
+      {"year 9999", DateTime{9999, 12, 31, 23, 59, 59}, kStart.AddSeconds(180)},
+      {"two seconds too far", kStart.AddSeconds(182), kStart.AddSeconds(180)},
+      {"one refill and the second a refill runs early", kStart.AddSeconds(181), kStart.AddSeconds(181)},
+      {"exactly one refill", kStart.AddSeconds(180), kStart.AddSeconds(180)},
+      {"inside one refill", kStart.AddSeconds(100), kStart.AddSeconds(100)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StoreFile file;
+    EconomyWorld w({.storeFile = &file, .seed = [&](engine::SettingsStore& s) { SeedWallet(s, 0, c.stored); }});
+    w.Country("US");
+    EXPECT_EQ(w.chips->RecoverTime(), c.due);
+    EXPECT_EQ(StoredDueTime(file.Reload()), c.due);
+    bool logged = false;
+    for (const auto& line : w.log.Lines()) logged = logged || line.rfind("Chip recover time too far ahead", 0) == 0;
+    EXPECT_EQ(logged, c.due != c.stored);
+    w.Run(181);
+    EXPECT_EQ(w.chips->GetNumChip(), 500);
+  }
+}
+
+TEST(ChipWallet, ADueTimeSetBackWhileRunningBecomesOneRefillFromNow) {
+  EconomyWorld w({.seed = [](engine::SettingsStore& s) { SeedWallet(s, 0, kStart.AddSeconds(120)); }});
+  w.Country("US");
+  w.world.clock().UseVirtualTime(kStart.AddSeconds(-7200));  // the device clock corrected back two hours
+  w.Step();
+  EXPECT_EQ(w.chips->RecoverTime(), kStart.AddSeconds(-7200 + 180));
+  EXPECT_EQ(w.txCountdownUS->text, "03:00");
+}
+
+TEST(ChipWallet, CountdownTextShowsMinutesAndSecondsAndHoursFromAnHourOn) {
   struct Case {
     double seconds;
     const char* text;
   };
   for (const Case c : {Case{179.95, "02:59"}, Case{0.4, "00:00"}, Case{59, "00:59"}, Case{3599, "59:59"},
-                       Case{3665, "01:05"}, Case{-65.5, "-01:-05"}}) {
+                       Case{3600, "01:00:00"}, Case{3665, "01:01:05"}, Case{5 * 3600 + 59 * 60 + 32, "05:59:32"},
+                       Case{100 * 3600, "100:00:00"}, Case{-65.5, "-01:-05"}}) {
     EXPECT_EQ(ChipManager::CountdownText(c.seconds), c.text) << c.seconds;
   }
 }

@@ -35,6 +35,19 @@ TEST_F(GemsTest, AnAddCountsUpWhileTheHostSettlesTheBalance) {
   EXPECT_NE(w.txGems->text, "100");
 }
 
+TEST_F(GemsTest, ACountUpPastTheTopOfIntStopsThere) {
+  w.Post("setGems", "2147483000");
+  w.gems->AskForGemFromServer(1000);
+  std::vector<std::string> texts;
+  while (w.gems->IsAdding()) {
+    w.Step(0.05);
+    texts.push_back(w.txGems->text);
+  }
+  ASSERT_FALSE(texts.empty());
+  for (const std::string& t : texts) EXPECT_NE(t.front(), '-') << t;
+  EXPECT_EQ(texts.back(), "2147.48M");
+}
+
 TEST_F(GemsTest, ABalanceReportDuringTheCountUpShowsWhenTheCountUpEnds) {
   w.gems->AskForGemFromServer(500);
   w.Run(0.3);

@@ -73,7 +73,9 @@ TEST(MissionDay, AFirstStartResetsEverythingAndShowsZeroProgress) {
   EXPECT_EQ(p->txMission2->text, "Win 500K chips");
 }
 
-TEST(MissionDay, OnlyALaterYearMonthOrDayStartsANewDay) {
+// Any other date than the stored one is a new day: a stored day after today (a clock set
+// back, a damaged file) must not freeze the missions until that day comes.
+TEST(MissionDay, AnyOtherDateStartsANewDay) {
   struct Case {
     DateTime stored;
     DateTime today;
@@ -84,9 +86,10 @@ TEST(MissionDay, OnlyALaterYearMonthOrDayStartsANewDay) {
       {{2024, 12, 31}, {2025, 1, 1}, true},    // year compared
       {{2024, 3, 5}, {2024, 3, 6}, true},
       {{2024, 3, 5}, {2024, 3, 5, 23, 59, 59}, false},
-      {{2024, 3, 5}, {2024, 3, 4}, false},     // clock set back
-      {{2024, 3, 20}, {2024, 3, 5}, false},
-      {{2025, 1, 1}, {2024, 12, 31}, true},    // each part on its own: a later month counts
+      {{2024, 3, 5}, {2024, 3, 4}, true},      // clock set back
+      {{2024, 3, 20}, {2024, 3, 5}, true},
+      {{2025, 1, 1}, {2024, 12, 31}, true},
+      {{9999, 12, 31}, {2024, 3, 5}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored.ToString() + " -> " + c.today.ToString());

@@ -102,7 +102,8 @@ TEST(DemoGameTest, TheMissionsPopupClosesWhenEverythingIsClaimed) {
   game.country = "US";
   app.Build([&](engine::World& w) { scene::BuildGameScene(w, game); });
   for (int i = 0; i < 60; ++i) app.Frame(1.0 / 60);
-  for (const char* key : {"MISSIONCLAIMED1", "MISSIONCLAIMED2", "MISSIONCLAIMED3"}) app.world().settings().SetInt(key, 1);
+  for (const char* key : {"MISSIONCLAIMED1", "MISSIONCLAIMED2", "MISSIONCLAIMED3"})
+    app.world().settings().SetInt(key, 1);
   ASSERT_TRUE(app.Tap("missionButton", error)) << error;
   for (int i = 0; i < 60; ++i) app.Frame(1.0 / 60);
   ASSERT_TRUE(app.world().Find("missionMask")->activeInHierarchy());

@@ -46,6 +46,7 @@ struct GameWorld : test_support::TestWorld {
     bool doubleReward = false;
     int gems = 512;
     int tickets = 20;
+    bool answerLaunch = true;  // embedded: the host sends its launch messages at once
     std::filesystem::path settingsFile;  // empty: the store lives in memory only
   };
 
@@ -80,7 +81,7 @@ struct GameWorld : test_support::TestWorld {
     bank = game->bank;
     if (o.noIrrationalBank) TableManager::Instance->irrationalPercentages.assign(4, 0);
     Step();  // start-up: every Start, the host's launch messages
-    if (!o.standAlone) AnswerLaunch();
+    if (!o.standAlone && o.answerLaunch) AnswerLaunch();
   }
   template <typename T>
   T* Get(std::string_view name) const {

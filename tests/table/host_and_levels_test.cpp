@@ -56,6 +56,27 @@ TEST(StartUp, BeforeTheCountryNothingIsLoaded) {
   EXPECT_EQ(Localization::Instance->Language(), Enums::LanguageCode::JP);
 }
 
+// A slow host: the lobby's controls wait for the wallet and the texts. A press before
+// them opens nothing (no "Not enough chips!" on a wallet that only reads 0) and tells the
+// host nothing.
+TEST(StartUp, PressesBeforeTheCountryDoNothing) {
+  GameWorld::Options o = Embedded();
+  o.answerLaunch = false;
+  GameWorld w(o);
+  w.bridge.TakeMethodCalls();
+  for (const char* control : {"playButton", "freeModeButton", "missionButton"}) {
+    SCOPED_TRACE(control);
+    w.Press(control);
+    w.Run(0.5);
+    EXPECT_FALSE(w.PopupOpen());
+    EXPECT_FALSE(w.game->IsTableOpen());
+  }
+  for (const std::string& call : w.bridge.TakeMethodCalls())
+    EXPECT_EQ(call.find("player_out_of_chip"), std::string::npos) << call;
+  w.AnswerLaunch();
+  ASSERT_TRUE(w.OpenTable());
+}
+
 TEST(HostCalls, AHandAndItsInterstitialBreak) {
   GameWorld w(Embedded());
   w.bridge.TakeMethodCalls();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "economy/gem_manager.h"
 #include "localization/localization.h"
 #include "support/world_fixture.h"
@@ -500,5 +504,98 @@ TEST(Japanese, FixedTextsOfTheLobbyAndTheTable) {
     c.act(w);
     w.Run(0.5);
     for (const auto& [name, text] : c.texts) EXPECT_EQ(w.Text(name), text) << name;
+  }
+}
+
+namespace {
+struct TempSettings {
+  std::filesystem::path dir, file;
+  TempSettings() {
+    static int counter = 0;
+    dir = std::filesystem::path(testing::TempDir()) /
+          ("table_stack_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    file = dir / "settings.dat";
+  }
+  ~TempSettings() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+bool LoggedPrefix(const GameWorld& w, std::string_view prefix) {
+  for (const auto& line : w.log.Lines())
+    if (line.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+}  // namespace
+
+// The process ends while seated: killed (the system may end a backgrounded app at any
+// time), or quit cleanly. The next start finds the stack in the wallet, less only what an
+// undecided hand had bet; a decided hand's pot belongs to its winner.
+TEST(Table, EndingTheProcessWhileSeatedKeepsTheStack) {
+  enum class Moment { BetweenHands, AfterARaise, AtTheResult, LobbyAfterLeaving };
+  struct Case {
+    const char* name;
+    Moment moment;
+    bool cleanQuit;
+  };
+  const Case cases[] = {
+      {"killed between hands", Moment::BetweenHands, false},
+      {"killed after a raise", Moment::AfterARaise, false},
+      {"killed at the result", Moment::AtTheResult, false},
+      {"killed in the lobby after leaving", Moment::LobbyAfterLeaving, false},
+      {"quit after a raise", Moment::AfterARaise, true},
+      {"quit at the result", Moment::AtTheResult, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempSettings dir;
+    GameWorld::Options o;
+    o.settingsFile = dir.file;
+    int expected = 0;
+    {
+      GameWorld w(o);
+      w.StackNextDeck({"AS", "7C", "AH", "2D"});
+      ASSERT_TRUE(w.OpenTable());
+      switch (c.moment) {
+        case Moment::BetweenHands:
+          ShoveIntoJunk(w);
+          ASSERT_TRUE(w.RunUntil([&] { return !w.panel->IsShowingResult(); }));
+          w.Step();
+          ASSERT_EQ(w.Pot(), 0);
+          expected = w.Wallet() + w.PlayerStack();
+          break;
+        case Moment::AfterARaise:
+          ASSERT_TRUE(w.Tap("raiseButton"));
+          expected = w.Wallet() + w.PlayerStack();
+          break;
+        case Moment::AtTheResult:
+          ShoveIntoJunk(w);
+          w.Step();
+          expected = w.Wallet() + w.PlayerStack() + w.Pot();
+          break;
+        case Moment::LobbyAfterLeaving:
+          ASSERT_TRUE(w.Tap("leaveButton"));
+          ASSERT_TRUE(w.TapWhenReady("alertButton"));
+          w.Run(1);
+          expected = w.Wallet();
+          break;
+      }
+      ASSERT_GT(expected, 0);
+      if (c.cleanQuit) {
+        w.world.NotifyQuit();
+        EXPECT_FALSE(w.game->IsTableOpen());
+        EXPECT_EQ(w.Wallet(), expected);
+      }
+      // The world ends without a last flush: only what is on disk survives.
+    }
+    for (const bool first : {true, false}) {  // the second start finds nothing more to return
+      GameWorld later(o);
+      EXPECT_EQ(later.Wallet(), expected);
+      EXPECT_EQ(LoggedPrefix(later, "Table stack returned to the wallet"),
+                first && !c.cleanQuit && c.moment != Moment::LobbyAfterLeaving);
+      EXPECT_EQ(engine::SettingsStore(dir.file).GetInt(Keys::INT_NUM_CHIP), expected);
+    }
   }
 }

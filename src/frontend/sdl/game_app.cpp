@@ -548,7 +548,10 @@ int GameApp::Run(const std::function<void(engine::World&)>& build) {
   // A benchmark keeps playing until it has its frames.
   while (!quit_ && static_cast<int>(frameMs_.size()) < options_.benchFrames) Frame(kScriptFrame);
   if (!options_.offscreen && !quit_) RunWindow();
-  if (world_) world_->SaveSettings(true);
+  if (world_) {
+    world_->NotifyQuit();
+    world_->SaveSettings(true);
+  }
   ReportBench();
   if (failures) std::fprintf(stderr, "%d script line(s) failed\n", failures);
   return failures ? 1 : 0;

@@ -126,6 +126,7 @@ void HostedGame::MainThread(StartOptions options, Embedder& embedder, Startup& s
   }
   lock.unlock();
 
+  world_->NotifyQuit();
   world_->settings().Flush();
   if (scene_.end) {
     try {
