@@ -583,8 +583,9 @@ TEST(Table, EndingTheProcessWhileSeatedKeepsTheStack) {
           break;
       }
       ASSERT_GT(expected, 0);
-      if (c.cleanQuit) {
+      if (c.cleanQuit) {  // as the desktop and the JNI library end: the quit, then the last save
         w.world.NotifyQuit();
+        w.world.SaveSettings(true);
         EXPECT_FALSE(w.game->IsTableOpen());
         EXPECT_EQ(w.Wallet(), expected);
       }
