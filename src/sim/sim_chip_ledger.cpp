@@ -85,9 +85,6 @@ void ChipLedger::Check() {
     // The bank leaves with its chips; so do the bets of a hand the player walked out of.
     expected -= static_cast<long long>(chips_.bankStack) + chips_.pot;
     if (onTableClosed) onTableClosed();
-    if (lastVerdict_ == GameState::PlayerWin &&
-        chips_.playerStack + chips_.bankStack >= TableRules::kOpponentLeavesAtBuyIns * buyIn)
-      ++report.opponentLeft;
   }
   if (chips_.tableOpen && now.tableOpen && chips_.wallet - now.wallet == buyIn) ++report.playerBuyIns;
   const long long recoveries = Recoveries(now);

@@ -22,7 +22,6 @@ class ChipLedger {
   void Add(long long chips) { pendingDelta_ += chips; }
   // Whether the table was open at the last check.
   bool TableWasOpen() const { return chips_.tableOpen; }
-  void HandSettled(CorvalenGame::TexasHoldEm::GameState verdict) { lastVerdict_ = verdict; }
 
   void Check();
 
@@ -51,7 +50,6 @@ class ChipLedger {
   Chips chips_;
   Chips carried_;  // the lobby's wallet when the game was left, for the restart to match
   long long pendingDelta_ = 0;
-  CorvalenGame::TexasHoldEm::GameState lastVerdict_ = CorvalenGame::TexasHoldEm::GameState::Normal;
 };
 
 }  // namespace sim

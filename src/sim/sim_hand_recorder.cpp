@@ -96,13 +96,6 @@ void HandRecorder::PlayerActed(const HandAction& action) {
   if (InProgress()) record_.actions.push_back(action);
 }
 
-int HandRecorder::PlayerRaisesThisStreet(Street street) const {
-  int n = 0;
-  for (const HandAction& a : record_.actions)
-    if (a.seat == Seat::Player && a.street == street && a.kind == HandAction::Kind::Raise) ++n;
-  return n;
-}
-
 bool HandRecorder::ResultSettled() {
   if (!open_) {
     run_.Violation("a result with no hand dealt");

@@ -36,7 +36,6 @@ class HandRecorder {
   const HandRecord& Record() const { return record_; }
   // The street the table is on now.
   Street StreetNow() const;
-  int PlayerRaisesThisStreet(Street street) const;
 
  private:
   struct PendingBankAction {
