@@ -80,7 +80,6 @@ struct Simulator::Impl {
         dt(1.0 / std::max(1, opt.fps)),
         launcher(opt),
         recorder(run, opt.maxHandSeconds),
-        ledger(run),
         census(run) {
     SimReport& report = run.report;
     report.strategy = StrategyName(opt.strategy);
@@ -90,6 +89,7 @@ struct Simulator::Impl {
     report.seed = opt.seed;
     run.handInProgress = [this] { return recorder.InProgress(); };
     ledger.onTableClosed = [this] { TableClosed(); };
+    ledger.onLeak = [this](ChipLedger::Leak, const std::string& what) { run.Violation(what); };
     census.onSettled = [this](const Census& c) {
       if (owner.onLobbySettled) owner.onLobbySettled(c);
     };
@@ -131,7 +131,7 @@ struct Simulator::Impl {
     levelPresses = 0;
     videoPending = false;
     missionsTried = false;
-    ledger.Attach(refs);
+    if (refs.game) ledger.Attach(*world, *refs.game);
 
     world->Step(dt);  // start-up: every Start, the emulated host's launch messages
     Observe();
@@ -165,17 +165,16 @@ struct Simulator::Impl {
 
   void Listen(TableEvents& events) {
     events.tableOpened.Add([this](int) { ++Report().tablesOpened; });
-    events.bankBoughtIn.Add([this](int amount) { BankBoughtIn(amount); });
+    events.bankBoughtIn.Add([this](int) { BankBoughtIn(); });
     events.handDealt.Add([this] { HandDealt(); });
     events.bankActed.Add([this](Enums::Action action) { BankActed(action); });
     events.resultSettled.Add([this](GameState) { ResultSettled(); });
     events.opponentLeaving.Add([this] { ++Report().opponentLeft; });
   }
 
-  // Chips the rules create; the hand about to be dealt records it.
-  void BankBoughtIn(int amount) {
+  // The hand about to be dealt records it; the ledger hears it from the table too.
+  void BankBoughtIn() {
     bankBoughtIn = true;
-    ledger.Add(amount);
     ++Report().bankBuyIns;
   }
 
@@ -304,7 +303,6 @@ struct Simulator::Impl {
       if (!store.GetInt(kClaimed[i])) continue;
       ++report.missionsCompleted;
       if (i == 0) {
-        ledger.Add(MissionManager::kChipReward);
         report.missionChips += MissionManager::kChipReward;
       } else {
         report.missionGems += i == 1 ? MissionManager::kGemReward : MissionManager::ChallengeReward(challenge);
@@ -394,6 +392,8 @@ bool Simulator::Stopped() const { return impl_->Stopped(); }
 
 SimReport Simulator::Report() const {
   SimReport r = impl_->run.report;
+  r.playerBuyIns = impl_->ledger.counts().playerBuyIns;
+  r.walletRecoveries = impl_->ledger.counts().walletRecoveries;
   r.realSeconds = std::chrono::duration<double>(impl_->realTime).count();
   r.virtualSeconds = impl_->launcher.FinishedSeconds() + (impl_->world ? impl_->Now() : 0);
   return r;
