@@ -53,15 +53,6 @@ void ChipLedger::Detach() {
   game_ = nullptr;
 }
 
-// Most checks find nothing moved; compared field by field, straight from the game.
-bool ChipLedger::Unchanged() const {
-  const auto& game = *game_;
-  return last_.valid && bankBuyIns_ == 0 && ChipManager::Instance->GetNumChip() == last_.wallet &&
-         game.IsTableOpen() == last_.tableOpen && game.player->carriedChipAmount == last_.playerStack &&
-         game.bank->carriedChipAmount == last_.bankStack && game.playerBetAmount == last_.playerBet &&
-         game.bankBetAmount == last_.bankBet && game.gameModel.GetGameState() == last_.verdict;
-}
-
 ChipLedger::Holdings ChipLedger::Read() const {
   static const std::string kMissionClaimed = Keys::INT_MISSION1_CLAIMED;
   Holdings h;
@@ -124,8 +115,7 @@ long long ChipLedger::Removed(const Holdings& now) {
   return static_cast<long long>(last_.bankStack) + last_.Pot() - owedAtClose_;
 }
 
-void ChipLedger::Check() {
-  if (!game_ || Unchanged()) return;
+void ChipLedger::Reconcile() {
   Holdings now = Read();
   if (!now.valid) return;
   if (!last_.valid) {

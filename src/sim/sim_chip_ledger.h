@@ -4,14 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "economy/chip_manager.h"
 #include "rules/game_model.h"
+#include "table/bank.h"
+#include "table/game_play_manager.h"
+#include "table/player.h"
 
 namespace engine {
 class World;
-}
-
-namespace CorvalenGame::TexasHoldEm {
-class GamePlayManager;
 }
 
 namespace sim {
@@ -52,8 +52,10 @@ class ChipLedger {
   void Attach(engine::World& world, CorvalenGame::TexasHoldEm::GamePlayManager& game);
   void Detach();
 
-  // Compares the game with the last check. Cheap when nothing moved.
-  void Check();
+  // Compares the game with the last check. Runs every frame: inline while nothing moved.
+  void Check() {
+    if (game_ && !Unchanged()) Reconcile();
+  }
 
   // Whether the table was open at the last check.
   bool TableWasOpen() const { return last_.tableOpen; }
@@ -88,7 +90,14 @@ class ChipLedger {
     }
   };
 
-  bool Unchanged() const;
+  bool Unchanged() const {
+    const auto& game = *game_;
+    return last_.valid && bankBuyIns_ == 0 && ChipManager::Instance->GetNumChip() == last_.wallet &&
+           game.IsTableOpen() == last_.tableOpen && game.player->carriedChipAmount == last_.playerStack &&
+           game.bank->carriedChipAmount == last_.bankStack && game.playerBetAmount == last_.playerBet &&
+           game.bankBetAmount == last_.bankBet && game.gameModel.GetGameState() == last_.verdict;
+  }
+  void Reconcile();
   Holdings Read() const;
   long long Created(Holdings& now);
   long long Removed(const Holdings& now);

@@ -37,8 +37,6 @@ void HandRecorder::Attach(engine::World& world, const SceneRefs& refs) {
   pendingBank_ = {};
 }
 
-double HandRecorder::Now() const { return world_->clock().Time(); }
-
 Street HandRecorder::StreetNow() const {
   switch (refs_.game->state) {
     case GamePlayManager::State::Flop: return Street::Flop;
@@ -156,9 +154,7 @@ bool HandRecorder::Abandon() {
   return true;
 }
 
-void HandRecorder::Observe() {
-  FinishBankAction();
-  if (!InProgress()) return;
+void HandRecorder::ObserveHand() {
   const GamePlayManager& game = *refs_.game;
   if (!blindsSeen_ && (game.playerBetAmount > 0 || game.bankBetAmount > 0)) {
     blindsSeen_ = true;
