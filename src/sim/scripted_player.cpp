@@ -63,12 +63,19 @@ Strategy Mixed(int checkCall, int raise, int allIn, int fold) {
 
 
 ScriptedPlayer::ScriptedPlayer(engine::World& world, Strategy strategy, Options options)
-    : world_(world), strategy_(std::move(strategy)), options_(options), random_(options.seed) {
+    : world_(&world), strategy_(std::move(strategy)), options_(options), random_(options.seed) {
+  LookUp();
+}
+
+ScriptedPlayer::~ScriptedPlayer() { *alive_ = false; }
+
+void ScriptedPlayer::Attach(engine::World& world) {
+  world_ = &world;
   LookUp();
 }
 
 void ScriptedPlayer::LookUp() {
-  auto find = [&](const char* name) { return engine::Handle<engine::GameObject>(world_.Find(name)); };
+  auto find = [&](const char* name) { return engine::Handle<engine::GameObject>(world_->Find(name)); };
   controls_.callOrCheck = find("callOrCheckButton");
   controls_.fold = find("foldButton");
   controls_.raise = find("raiseButton");
@@ -79,8 +86,13 @@ void ScriptedPlayer::LookUp() {
   controls_.freeMode = find("freeModeButton");
   controls_.gemWaitingPanel = find("gemWaitingPanel");
   controls_.popupBackground = find("popupBackground");
-  engine::GameObject* controller = world_.Find("GamePlayManager");
+  engine::GameObject* controller = world_->Find("GamePlayManager");
   controls_.game = controller ? controller->GetComponent<GamePlayManager>() : nullptr;
+  raises_ = 0;
+  if (GamePlayManager* game = controls_.game.Get())
+    game->events.handDealt.Add([this, alive = alive_] {
+      if (*alive) raises_ = 0;
+    });
 }
 
 bool ScriptedPlayer::Reachable(const engine::Handle<engine::GameObject>& control) const {
@@ -164,9 +176,13 @@ std::string ScriptedPlayer::AnswerPopup() {
   return {};
 }
 
-std::string ScriptedPlayer::TakeTurn() {
-  const Situation s = Read();
-  switch (strategy_(s, random_)) {
+namespace {
+// The deal and the end of a hand count as its first street.
+State StreetOf(State s) { return s == State::Start || s == State::End ? State::Preflop : s; }
+}  // namespace
+
+std::string ScriptedPlayer::Press(Choice choice, const Situation& s) {
+  switch (choice) {
     case Choice::Fold:
       if (s.toCall > 0) return Press(controls_.fold);
       return Press(controls_.callOrCheck);  // never fold when checking is free
@@ -182,6 +198,27 @@ std::string ScriptedPlayer::TakeTurn() {
     case Choice::CheckCall: return Press(controls_.callOrCheck);
   }
   return {};
+}
+
+std::string ScriptedPlayer::TakeTurn() {
+  GamePlayManager* game = controls_.game.Get();
+  if (!game) return {};
+  const Situation s = Read();
+  const State street = StreetOf(game->state);
+  if (street != raiseStreet_) {
+    raiseStreet_ = street;
+    raises_ = 0;
+  }
+  Choice choice = strategy_(s, random_);
+  if (choice == Choice::Raise && options_.raisesBeforeAllIn > 0 && raises_ >= options_.raisesBeforeAllIn)
+    choice = Choice::AllIn;
+  const int playerBetBefore = game->playerBetAmount;
+  const int bankBetBefore = game->bankBetAmount;
+  std::string pressed = Press(choice, s);
+  if (game->playerBetAmount > bankBetBefore && game->playerBetAmount > playerBetBefore &&
+      game->gameModel.GetGameState() != CorvalenGame::TexasHoldEm::GameState::PlayerFold)
+    ++raises_;
+  return pressed;
 }
 
 std::string ScriptedPlayer::Act() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -60,14 +61,28 @@ class ScriptedPlayer {
     bool buyInAgain = true;     // take the buy-in popup's offer when the wallet covers it
     bool peek = false;          // press the peek offer before closing the panel
     bool stayAtTable = false;   // answer the leave question with its close cross
+    // Nothing in the game ends a war of minimum raises, and the bank re-raises a strong
+    // hand every time: a person would push instead of pressing Raise for minutes. A raise
+    // after this many in one street goes all in; 0: never.
+    int raisesBeforeAllIn = 0;
     std::uint64_t seed = 1;
   };
 
   ScriptedPlayer(engine::World& world, Strategy strategy, Options options);
   ScriptedPlayer(engine::World& world, Strategy strategy) : ScriptedPlayer(world, std::move(strategy), Options{}) {}
+  ~ScriptedPlayer();
+  ScriptedPlayer(const ScriptedPlayer&) = delete;
+  ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
+
+  // Plays on in a new game (a restart), with the same strategy and dice.
+  void Attach(engine::World& world);
 
   // Looks at the screen and presses at most one control; returns its name, or empty.
   std::string Act();
+
+  // At the player's turn: chooses by the strategy and presses; returns the control
+  // pressed, or empty.
+  std::string TakeTurn();
 
   // The situation at the table now, as the strategy would see it.
   Situation Read() const;
@@ -85,17 +100,22 @@ class ScriptedPlayer {
   };
 
   std::string AnswerPopup();
-  std::string TakeTurn();
+  std::string Press(Choice choice, const Situation& s);
   bool Reachable(const engine::Handle<engine::GameObject>& control) const;
   std::string Press(const engine::Handle<engine::GameObject>& control);
   std::string PressInPopup(engine::GameObject& popup, const char* name);
   void LookUp();
 
-  engine::World& world_;
+  engine::World* world_;
   Strategy strategy_;
   Options options_;
   engine::Random random_;
   Controls controls_;
+  // Raises that went beyond the call in the hand and street under way.
+  int raises_ = 0;
+  CorvalenGame::TexasHoldEm::GamePlayManager::State raiseStreet_{};
+  // The table's listener outlives this player; it checks here first.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace sim

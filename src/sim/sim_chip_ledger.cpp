@@ -4,7 +4,9 @@
 #include <string>
 
 #include "economy/chip_manager.h"
-#include "game/table_rules.h"
+#include "economy/mission_manager.h"
+#include "engine/world.h"
+#include "game/keys.h"
 #include "table/bank.h"
 #include "table/game_play_manager.h"
 #include "table/player.h"
@@ -16,89 +18,144 @@ using CorvalenGame::TexasHoldEm::GameState;
 using CorvalenGame::TexasHoldEm::TableManager;
 
 namespace {
+
 int BuyIn() { return TableManager::Instance ? TableManager::Instance->BuyInAmount : 0; }
+
+// What the player is owed of a decided pot.
+int PlayerShare(GameState verdict, int playerBet, int bankBet) {
+  switch (verdict) {
+    case GameState::PlayerWin:
+    case GameState::BankFold: return playerBet + bankBet;
+    case GameState::Tie: return playerBet;
+    default: return 0;
+  }
+}
+
 }  // namespace
 
-void ChipLedger::Attach(const SceneRefs& refs) {
-  refs_ = refs;
-  // A restart must find the wallet the game left: the accounting carries on from there.
-  chips_ = carried_;
+ChipLedger::ChipLedger() = default;
+ChipLedger::~ChipLedger() { *alive_ = false; }
+
+void ChipLedger::Attach(engine::World& world, CorvalenGame::TexasHoldEm::GamePlayManager& game) {
+  world_ = &world;
+  game_ = &game;
+  last_ = carried_;
   carried_ = {};
-  pendingDelta_ = 0;
+  bankBuyIns_ = 0;
+  game.events.bankBoughtIn.Add([this, alive = alive_](int amount) {
+    if (*alive) bankBuyIns_ += amount;
+  });
 }
 
 void ChipLedger::Detach() {
-  if (chips_.valid && !chips_.tableOpen) carried_ = chips_;
+  if (last_.valid && !last_.tableOpen) carried_ = last_;
+  world_ = nullptr;
+  game_ = nullptr;
 }
 
-// Most checks find no chip moved at all; compared field by field, straight from the game.
-bool ChipLedger::Unchanged() const {
-  const auto& game = *refs_.game;
-  return chips_.valid && pendingDelta_ == 0 && ChipManager::Instance->GetNumChip() == chips_.wallet &&
-         game.IsTableOpen() == chips_.tableOpen && refs_.player->carriedChipAmount == chips_.playerStack &&
-         refs_.bank->carriedChipAmount == chips_.bankStack && game.playerBetAmount + game.bankBetAmount == chips_.pot;
-}
-
-ChipLedger::Chips ChipLedger::Read() const {
-  Chips c;
+ChipLedger::Holdings ChipLedger::Read() const {
+  static const std::string kMissionClaimed = Keys::INT_MISSION1_CLAIMED;
+  Holdings h;
   auto* wallet = ChipManager::Instance;
-  c.valid = wallet && wallet->IsInitialized();
-  if (!c.valid) return c;
-  c.tableOpen = refs_.game->IsTableOpen();
-  c.wallet = wallet->GetNumChip();
-  c.playerStack = refs_.player->carriedChipAmount;
-  c.bankStack = refs_.bank->carriedChipAmount;
-  c.pot = refs_.game->playerBetAmount + refs_.game->bankBetAmount;
-  c.recoverDue = chips_.recoverDue;
-  return c;
+  h.valid = wallet && wallet->IsInitialized();
+  if (!h.valid) return h;
+  const auto& game = *game_;
+  h.tableOpen = game.IsTableOpen();
+  h.wallet = wallet->GetNumChip();
+  h.playerStack = game.player->carriedChipAmount;
+  h.bankStack = game.bank->carriedChipAmount;
+  h.playerBet = game.playerBetAmount;
+  h.bankBet = game.bankBetAmount;
+  h.verdict = game.gameModel.GetGameState();
+  h.missionClaimed = world_->settings().GetInt(kMissionClaimed) != 0;
+  h.recoverDue = last_.recoverDue;
+  return h;
 }
 
-// The wallet's refills since the last check: its due time moves on by whole intervals
-// while it is below the ceiling.
-long long ChipLedger::Recoveries(Chips& now) {
-  if (now.wallet == chips_.wallet) return 0;
-  now.recoverDue = ChipManager::Instance->RecoverTime().ToSeconds();
-  const double moved = now.recoverDue - chips_.recoverDue;
-  const long long steps = std::llround(moved / ChipManager::kRecoverIntervalSeconds);
-  if (chips_.wallet < ChipManager::MAX_CHIPS && steps > 0 &&
-      std::abs(moved - static_cast<double>(steps) * ChipManager::kRecoverIntervalSeconds) < 0.5)
-    return steps;
-  return 0;
-}
-
-void ChipLedger::Check() {
-  if (Unchanged()) return;
-  Chips now = Read();
-  if (!now.valid) return;
-  if (!chips_.valid) {
+long long ChipLedger::Created(Holdings& now) {
+  long long created = 0;
+  if (!last_.tableOpen && now.tableOpen) {
+    created += BuyIn();  // the bank's stake, from nothing
+    ++counts_.tablesOpened;
+  }
+  if (bankBuyIns_ > 0) {
+    created += bankBuyIns_;
+    ++counts_.bankBuyIns;
+    bankBuyIns_ = 0;
+  }
+  if (now.wallet != last_.wallet) {
     now.recoverDue = ChipManager::Instance->RecoverTime().ToSeconds();
-    chips_ = now;
-    pendingDelta_ = 0;
+    const double moved = now.recoverDue - last_.recoverDue;
+    const long long steps = std::llround(moved / ChipManager::kRecoverIntervalSeconds);
+    if (last_.wallet < ChipManager::MAX_CHIPS && steps > 0 &&
+        std::abs(moved - static_cast<double>(steps) * ChipManager::kRecoverIntervalSeconds) < 0.5) {
+      created += steps * ChipManager::kRecoverAmount;
+      counts_.walletRecoveries += steps;
+    }
+  }
+  if (!last_.missionClaimed && now.missionClaimed) {
+    created += MissionManager::kChipReward;
+    ++counts_.missionRewards;
+  }
+  return created;
+}
+
+long long ChipLedger::Removed(const Holdings& now) {
+  owedAtClose_ = 0;
+  if (!last_.tableOpen || now.tableOpen) {
+    if (last_.tableOpen && now.tableOpen && last_.wallet - now.wallet == BuyIn()) ++counts_.playerBuyIns;
+    return 0;
+  }
+  ++counts_.tablesClosed;
+  const bool decided = last_.verdict != GameState::Normal;
+  if (!decided && last_.playerBet > 0) ++counts_.handsWalkedOut;
+  // The bank leaves with its stack and its bets, and with the player's bets of a hand the
+  // player walked out of; the player's share of a decided pot is not the bank's to take.
+  owedAtClose_ = decided ? PlayerShare(last_.verdict, last_.playerBet, last_.bankBet) : 0;
+  return static_cast<long long>(last_.bankStack) + last_.Pot() - owedAtClose_;
+}
+
+void ChipLedger::Reconcile() {
+  Holdings now = Read();
+  if (!now.valid) return;
+  if (!last_.valid) {
+    now.recoverDue = ChipManager::Instance->RecoverTime().ToSeconds();
+    last_ = now;
+    bankBuyIns_ = 0;
     return;
   }
-  SimReport& report = run_.report;
-  long long expected = chips_.Total() + pendingDelta_;
-  pendingDelta_ = 0;
-  const int buyIn = BuyIn();
-  if (!chips_.tableOpen && now.tableOpen) expected += buyIn;  // the bank's stack, from nothing
-  if (chips_.tableOpen && !now.tableOpen) {
-    // The bank leaves with its chips; so do the bets of a hand the player walked out of.
-    expected -= static_cast<long long>(chips_.bankStack) + chips_.pot;
-    if (onTableClosed) onTableClosed();
-    if (lastVerdict_ == GameState::PlayerWin &&
-        chips_.playerStack + chips_.bankStack >= TableRules::kOpponentLeavesAtBuyIns * buyIn)
-      ++report.opponentLeft;
+  const long long created = Created(now);
+  const long long removed = Removed(now);
+  counts_.created += created;
+  counts_.removed += removed;
+  const long long expected = last_.Total() + created - removed;
+  const bool closed = last_.tableOpen && !now.tableOpen;
+  last_ = now;
+  if (closed && onTableClosed) onTableClosed();
+  if (now.Total() != expected || now.wallet < 0 || now.playerStack < 0 || now.bankStack < 0 || now.playerBet < 0 ||
+      now.bankBet < 0)
+    Report(now, expected);
+}
+
+std::string ChipLedger::Describe(const Holdings& now, long long expected) {
+  return "chips not conserved: " + std::to_string(now.Total()) + " at the table and in the wallet, " +
+         std::to_string(expected) + " expected (wallet " + std::to_string(now.wallet) + ", stacks " +
+         std::to_string(now.playerStack) + "/" + std::to_string(now.bankStack) + ", pot " + std::to_string(now.Pot()) +
+         ")";
+}
+
+void ChipLedger::Report(const Holdings& now, long long expected) {
+  if (!onLeak) return;
+  if (now.Total() == expected) {
+    onLeak(Leak::Negative, "a negative amount (wallet " + std::to_string(now.wallet) + ", stacks " +
+                               std::to_string(now.playerStack) + "/" + std::to_string(now.bankStack) + ", bets " +
+                               std::to_string(now.playerBet) + "/" + std::to_string(now.bankBet) + ")");
+  } else if (owedAtClose_ > 0 && now.Total() == expected - owedAtClose_) {
+    onLeak(Leak::DecidedPotForfeit, "the table closed without paying the player " + std::to_string(owedAtClose_) +
+                                        " of a decided pot; " + Describe(now, expected));
+  } else {
+    onLeak(Leak::Unaccounted, Describe(now, expected));
   }
-  if (chips_.tableOpen && now.tableOpen && chips_.wallet - now.wallet == buyIn) ++report.playerBuyIns;
-  const long long recoveries = Recoveries(now);
-  expected += recoveries * ChipManager::kRecoverAmount;
-  report.walletRecoveries += recoveries;
-  if (now.Total() != expected)
-    run_.Violation("chips not conserved: " + std::to_string(now.Total()) + " at the table and in the wallet, " +
-                   std::to_string(expected) + " expected (wallet " + std::to_string(now.wallet) + ", stacks " +
-                   std::to_string(now.playerStack) + "/" + std::to_string(now.bankStack) + ", pot " +
-                   std::to_string(now.pot) + ")");
-  chips_ = now;
 }
 
 }  // namespace sim

@@ -1,57 +1,118 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 
+#include "economy/chip_manager.h"
 #include "rules/game_model.h"
-#include "sim/sim_report.h"
-#include "sim/sim_scene_refs.h"
+#include "table/bank.h"
+#include "table/game_play_manager.h"
+#include "table/player.h"
+
+namespace engine {
+class World;
+}
 
 namespace sim {
 
-// Chips are conserved: wallet, stacks and pot change only by the bank's own buy-ins, the
-// wallet's recoveries, mission rewards, and the bank's stack leaving with the bank. Checked
-// whenever chips may have moved; a difference is a violation of the run.
+// Every chip the game holds (the wallet, both stacks, both bets) accounted for from one
+// check to the next by the cause that moved it, with no slack. Chips come into the game
+// only by
+//   - the bank's stake when a table opens, and its buy-ins at a deal (the table says so),
+//   - the wallet's refills (its due time moves on by whole intervals below the ceiling),
+//   - the hands mission's reward (its claimed flag is set);
+// they leave it only when the table closes, with the bank's stack, the bank's bets, and
+// the player's bets of a hand that was not decided (walking out folds). A decided pot not
+// yet paid belongs to its winner: the player's share must reach the wallet. Everything else
+// (the buy-ins from the wallet, bets, the pot paid, the stack returned) moves chips between
+// holdings and leaves the total as it was. Anything else is a leak.
 class ChipLedger {
  public:
-  explicit ChipLedger(RunReport& run) : run_(run) {}
+  // What the causes came to since the game started.
+  struct Counts {
+    std::int64_t tablesOpened = 0;
+    std::int64_t tablesClosed = 0;
+    std::int64_t bankBuyIns = 0;
+    std::int64_t playerBuyIns = 0;  // from the wallet at an open table
+    std::int64_t walletRecoveries = 0;
+    std::int64_t missionRewards = 0;
+    std::int64_t handsWalkedOut = 0;  // closed with bets of an undecided hand on the table
+    long long created = 0;
+    long long removed = 0;
+  };
 
-  // A new game carries on from the wallet the last one left.
-  void Attach(const SceneRefs& refs);
+  ChipLedger();
+  ~ChipLedger();
+  ChipLedger(const ChipLedger&) = delete;
+  ChipLedger& operator=(const ChipLedger&) = delete;
+
+  // Follows this game; a new game carries on from the wallet the last one left in the
+  // lobby, as a restart finds it.
+  void Attach(engine::World& world, CorvalenGame::TexasHoldEm::GamePlayManager& game);
   void Detach();
 
-  // Chips the rules create between two checks (a bank buy-in, a mission reward).
-  void Add(long long chips) { pendingDelta_ += chips; }
+  // Compares the game with the last check. Runs every frame: inline while nothing moved.
+  void Check() {
+    if (game_ && !Unchanged()) Reconcile();
+  }
+
   // Whether the table was open at the last check.
-  bool TableWasOpen() const { return chips_.tableOpen; }
-  void HandSettled(CorvalenGame::TexasHoldEm::GameState verdict) { lastVerdict_ = verdict; }
+  bool TableWasOpen() const { return last_.tableOpen; }
+  const Counts& counts() const { return counts_; }
 
-  void Check();
-
+  // What a check found wrong.
+  enum class Leak {
+    Unaccounted,        // chips appeared or vanished with no cause
+    DecidedPotForfeit,  // the table closed and the player's share of a decided pot went with it
+    Negative,           // a holding below zero
+  };
+  // A check that found a leak says so here, with a line for people.
+  std::function<void(Leak, const std::string&)> onLeak;
   // Called from Check when the table has closed since the last check.
   std::function<void()> onTableClosed;
 
  private:
-  // What the accounting compares from one check to the next.
-  struct Chips {
+  struct Holdings {
     bool valid = false;
     bool tableOpen = false;
     int wallet = 0;
     int playerStack = 0;
     int bankStack = 0;
-    int pot = 0;
+    int playerBet = 0;
+    int bankBet = 0;
+    CorvalenGame::TexasHoldEm::GameState verdict = CorvalenGame::TexasHoldEm::GameState::Normal;
+    bool missionClaimed = false;
     double recoverDue = 0;  // seconds on DateTime's scale
-    long long Total() const { return wallet + (tableOpen ? static_cast<long long>(playerStack) + bankStack + pot : 0); }
+    int Pot() const { return playerBet + bankBet; }
+    long long Total() const {
+      return wallet + (tableOpen ? static_cast<long long>(playerStack) + bankStack + Pot() : 0);
+    }
   };
 
-  bool Unchanged() const;
-  Chips Read() const;
-  long long Recoveries(Chips& now);
+  bool Unchanged() const {
+    const auto& game = *game_;
+    return last_.valid && bankBuyIns_ == 0 && ChipManager::Instance->GetNumChip() == last_.wallet &&
+           game.IsTableOpen() == last_.tableOpen && game.player->carriedChipAmount == last_.playerStack &&
+           game.bank->carriedChipAmount == last_.bankStack && game.playerBetAmount == last_.playerBet &&
+           game.bankBetAmount == last_.bankBet && game.gameModel.GetGameState() == last_.verdict;
+  }
+  void Reconcile();
+  Holdings Read() const;
+  long long Created(Holdings& now);
+  long long Removed(const Holdings& now);
+  void Report(const Holdings& now, long long expected);
+  static std::string Describe(const Holdings& now, long long expected);
 
-  RunReport& run_;
-  SceneRefs refs_;
-  Chips chips_;
-  Chips carried_;  // the lobby's wallet when the game was left, for the restart to match
-  long long pendingDelta_ = 0;
-  CorvalenGame::TexasHoldEm::GameState lastVerdict_ = CorvalenGame::TexasHoldEm::GameState::Normal;
+  engine::World* world_ = nullptr;
+  CorvalenGame::TexasHoldEm::GamePlayManager* game_ = nullptr;
+  Holdings last_;
+  Holdings carried_;  // the lobby's wallet when the game was left, for the restart to match
+  long long bankBuyIns_ = 0;  // told by the table since the last check
+  int owedAtClose_ = 0;       // the player's share of a decided pot when the table closed
+  Counts counts_;
+  // The table's listeners outlive this ledger; they check here first.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace sim

@@ -37,8 +37,6 @@ void HandRecorder::Attach(engine::World& world, const SceneRefs& refs) {
   pendingBank_ = {};
 }
 
-double HandRecorder::Now() const { return world_->clock().Time(); }
-
 Street HandRecorder::StreetNow() const {
   switch (refs_.game->state) {
     case GamePlayManager::State::Flop: return Street::Flop;
@@ -94,13 +92,6 @@ void HandRecorder::PlayerActed(const HandAction& action) {
   lastPlayerActionRaise_ = action.kind == HandAction::Kind::Raise;
   if (lastPlayerActionRaise_) ++run_.report.playerRaises;
   if (InProgress()) record_.actions.push_back(action);
-}
-
-int HandRecorder::PlayerRaisesThisStreet(Street street) const {
-  int n = 0;
-  for (const HandAction& a : record_.actions)
-    if (a.seat == Seat::Player && a.street == street && a.kind == HandAction::Kind::Raise) ++n;
-  return n;
 }
 
 bool HandRecorder::ResultSettled() {
@@ -163,9 +154,7 @@ bool HandRecorder::Abandon() {
   return true;
 }
 
-void HandRecorder::Observe() {
-  FinishBankAction();
-  if (!InProgress()) return;
+void HandRecorder::ObserveHand() {
   const GamePlayManager& game = *refs_.game;
   if (!blindsSeen_ && (game.playerBetAmount > 0 || game.bankBetAmount > 0)) {
     blindsSeen_ = true;

@@ -1,11 +1,8 @@
 #pragma once
+#include "engine/world.h"
 #include "sim/sim_hand_history.h"
 #include "sim/sim_report.h"
 #include "sim/sim_scene_refs.h"
-
-namespace engine {
-class World;
-}
 
 namespace sim {
 
@@ -29,14 +26,18 @@ class HandRecorder {
   // True when a hand was left unfinished.
   bool Abandon();
 
-  // Once a frame: the blinds, the bank's bet, a hand running too long.
-  void Observe();
+  // Once a frame: the bank's bet, the blinds, a hand running too long. Inline, as most
+  // frames find nothing to do.
+  void Observe() {
+    if (pendingBank_.active) FinishBankAction();
+    if (InProgress() && (!blindsSeen_ || (!tooLongReported_ && world_->clock().Time() - handStart_ > maxHandSeconds_)))
+      ObserveHand();
+  }
 
   bool InProgress() const { return open_ && !resultSeen_; }
   const HandRecord& Record() const { return record_; }
   // The street the table is on now.
   Street StreetNow() const;
-  int PlayerRaisesThisStreet(Street street) const;
 
  private:
   struct PendingBankAction {
@@ -46,7 +47,8 @@ class HandRecorder {
     int bankBetBefore = 0;
   };
 
-  double Now() const;
+  double Now() const { return world_->clock().Time(); }
+  void ObserveHand();
   void FinishBankAction();
   void FillResult();
   void CountResult();

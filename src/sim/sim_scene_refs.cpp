@@ -5,6 +5,7 @@
 
 #include "engine/widgets.h"
 #include "engine/world.h"
+#include "scene/tap.h"
 #include "table/game_play_manager.h"
 #include "table/profile.h"
 
@@ -24,7 +25,6 @@ Control ResolveControl(engine::World& world, std::string_view name) {
   Control c;
   c.object = world.Find(name);
   if (!c.object) return c;
-  c.button = c.object->GetComponent<engine::Button>();
   c.group = c.object->GetComponent<engine::CanvasGroup>();
   std::vector<std::string_view> parts;
   for (const engine::GameObject* o = c.object; o; o = o->parent()) parts.push_back(o->name());
@@ -34,18 +34,6 @@ Control ResolveControl(engine::World& world, std::string_view name) {
   }
   if (world.Find(c.path) != c.object) c.path = std::string(name);  // a clash on the way: search instead
   return c;
-}
-
-bool Blocks(const engine::GameObject* overlay) {
-  if (!overlay || !overlay->activeInHierarchy()) return false;
-  auto* group = overlay->GetComponent<engine::CanvasGroup>();
-  return group && group->blocksRaycasts && group->alpha() > 0;
-}
-
-bool IsUnder(const engine::GameObject* o, const engine::GameObject* ancestor) {
-  for (; o; o = o->parent())
-    if (o == ancestor) return true;
-  return false;
 }
 
 }  // namespace
@@ -75,10 +63,7 @@ bool SceneRefs::Resolve(engine::World& world) {
 }
 
 bool SceneRefs::Reachable(const Control& c) const {
-  if (!c.object || !c.button || !c.button->IsInteractable()) return false;
-  for (const engine::GameObject* overlay : {gemWaitingPanel, popupBackground})
-    if (Blocks(overlay)) return IsUnder(c.object, overlay);
-  return true;
+  return c.object && scene::IsReachable(*c.object, gemWaitingPanel, popupBackground);
 }
 
 bool SceneRefs::Tap(engine::World& world, const Control& c) const {

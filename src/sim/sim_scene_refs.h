@@ -2,7 +2,6 @@
 #include <string>
 
 namespace engine {
-class Button;
 class CanvasGroup;
 class GameObject;
 class World;
@@ -23,7 +22,6 @@ namespace sim {
 // finds without searching the scene.
 struct Control {
   engine::GameObject* object = nullptr;
-  engine::Button* button = nullptr;
   engine::CanvasGroup* group = nullptr;
   std::string path;
 };
@@ -45,7 +43,7 @@ struct SceneRefs {
   // False when the scene lacks the table controller or its main controls.
   bool Resolve(engine::World& world);
 
-  // The same test as the scripted player's, on the resolved objects.
+  // The scripted player's test, on the objects resolved here.
   bool Reachable(const Control& c) const;
   bool Tap(engine::World& world, const Control& c) const;
 };

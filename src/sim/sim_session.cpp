@@ -49,8 +49,6 @@ struct Simulator::Impl {
   SimOptions opt;
   Simulator& owner;
   RunReport run;
-  sim::Strategy strategy;
-  engine::Random strategyRandom;
   double dt;
   std::chrono::steady_clock::duration realTime{};
 
@@ -79,12 +77,9 @@ struct Simulator::Impl {
   Impl(SimOptions o, Simulator& s)
       : opt(std::move(o)),
         owner(s),
-        strategy(MakeStrategy(opt.strategy)),
-        strategyRandom(opt.seed ^ 0x9e3779b97f4a7c15ull),
         dt(1.0 / std::max(1, opt.fps)),
         launcher(opt),
         recorder(run, opt.maxHandSeconds),
-        ledger(run),
         census(run) {
     SimReport& report = run.report;
     report.strategy = StrategyName(opt.strategy);
@@ -94,6 +89,7 @@ struct Simulator::Impl {
     report.seed = opt.seed;
     run.handInProgress = [this] { return recorder.InProgress(); };
     ledger.onTableClosed = [this] { TableClosed(); };
+    ledger.onLeak = [this](ChipLedger::Leak, const std::string& what) { run.Violation(what); };
     census.onSettled = [this](const Census& c) {
       if (owner.onLobbySettled) owner.onLobbySettled(c);
     };
@@ -115,11 +111,16 @@ struct Simulator::Impl {
     world = &launcher.Launch(start, owner.onLaunch);
     if (refs.Resolve(*world)) Listen(refs.game->events);
     else run.Stop("the scene lacks the table controller or its controls");
-    sim::ScriptedPlayer::Options so;
-    so.playFromLobby = false;
-    so.freeMode = opt.freeMode;
-    so.seed = opt.seed;
-    scripted = std::make_unique<sim::ScriptedPlayer>(*world, strategy, so);
+    if (scripted) {
+      scripted->Attach(*world);
+    } else {
+      sim::ScriptedPlayer::Options so;
+      so.playFromLobby = false;  // the lobby is the simulator's: levels, missions, the wallet's waits
+      so.freeMode = opt.freeMode;
+      so.raisesBeforeAllIn = kRaisesBeforeAllIn;
+      so.seed = opt.seed ^ 0x9e3779b97f4a7c15ull;
+      scripted = std::make_unique<sim::ScriptedPlayer>(*world, MakeStrategy(opt.strategy), so);
+    }
 
     launchTime = Now();
     lastProgress = Now();
@@ -130,7 +131,7 @@ struct Simulator::Impl {
     levelPresses = 0;
     videoPending = false;
     missionsTried = false;
-    ledger.Attach(refs);
+    if (refs.game) ledger.Attach(*world, *refs.game);
 
     world->Step(dt);  // start-up: every Start, the emulated host's launch messages
     Observe();
@@ -139,7 +140,6 @@ struct Simulator::Impl {
   void Shutdown() {
     if (!world) return;
     ledger.Detach();
-    scripted.reset();
     refs.game = nullptr;
     recorder.Detach();
     world = nullptr;
@@ -165,16 +165,16 @@ struct Simulator::Impl {
 
   void Listen(TableEvents& events) {
     events.tableOpened.Add([this](int) { ++Report().tablesOpened; });
-    events.bankBoughtIn.Add([this](int amount) { BankBoughtIn(amount); });
+    events.bankBoughtIn.Add([this](int) { BankBoughtIn(); });
     events.handDealt.Add([this] { HandDealt(); });
     events.bankActed.Add([this](Enums::Action action) { BankActed(action); });
     events.resultSettled.Add([this](GameState) { ResultSettled(); });
+    events.opponentLeaving.Add([this] { ++Report().opponentLeft; });
   }
 
-  // Chips the rules create; the hand about to be dealt records it.
-  void BankBoughtIn(int amount) {
+  // The hand about to be dealt records it; the ledger hears it from the table too.
+  void BankBoughtIn() {
     bankBoughtIn = true;
-    ledger.Add(amount);
     ++Report().bankBuyIns;
   }
 
@@ -197,7 +197,6 @@ struct Simulator::Impl {
   void ResultSettled() {
     if (!recorder.ResultSettled()) return;
     lastProgress = Now();
-    ledger.HandSettled(recorder.Record().result);
     ++handsAtTable;
     peakObjects = std::max(peakObjects, world->ObjectCount());
     if (owner.onHand) owner.onHand(recorder.Record());
@@ -265,36 +264,13 @@ struct Simulator::Impl {
     if (!refs.game->IsTableOpen()) Lobby();
   }
 
+  // The scripted player chooses and presses; what its press put in makes the record's action.
   void TakeTurn() {
     const auto& game = *refs.game;
-    const sim::Situation s = scripted->Read();
     const int playerBetBefore = game.playerBetAmount;
     const int bankBetBefore = game.bankBetAmount;
     const Street street = recorder.StreetNow();
-    sim::Choice choice = strategy(s, strategyRandom);
-    // Nothing in the game ends a war of minimum raises, and the bank re-raises a strong
-    // hand every time: a person would push instead of pressing Raise for minutes.
-    if (choice == sim::Choice::Raise && recorder.PlayerRaisesThisStreet(street) >= kRaisesBeforeAllIn)
-      choice = sim::Choice::AllIn;
-    bool pressed = false;
-    switch (choice) {
-      case sim::Choice::Fold:
-        pressed = Tap(s.toCall > 0 ? refs.fold : refs.callOrCheck);  // never fold when checking is free
-        break;
-      case sim::Choice::Raise:
-        pressed = Tap(refs.raise) || Tap(refs.callOrCheck);
-        break;
-      case sim::Choice::AllIn:
-        if (Reachable(refs.maxRaise) && Reachable(refs.raise)) {
-          Tap(refs.maxRaise);
-          pressed = Tap(refs.raise);
-        } else {
-          pressed = Tap(refs.callOrCheck);
-        }
-        break;
-      case sim::Choice::CheckCall: pressed = Tap(refs.callOrCheck); break;
-    }
-    if (!pressed) return;
+    if (scripted->TakeTurn().empty()) return;
     HandAction a{street, Seat::Player, HandAction::Kind::Check, 0, refs.player->carriedChipAmount == 0};
     const int put = game.playerBetAmount - playerBetBefore;
     if (game.gameModel.GetGameState() == GameState::PlayerFold) a.kind = HandAction::Kind::Fold;
@@ -327,7 +303,6 @@ struct Simulator::Impl {
       if (!store.GetInt(kClaimed[i])) continue;
       ++report.missionsCompleted;
       if (i == 0) {
-        ledger.Add(MissionManager::kChipReward);
         report.missionChips += MissionManager::kChipReward;
       } else {
         report.missionGems += i == 1 ? MissionManager::kGemReward : MissionManager::ChallengeReward(challenge);
@@ -417,6 +392,8 @@ bool Simulator::Stopped() const { return impl_->Stopped(); }
 
 SimReport Simulator::Report() const {
   SimReport r = impl_->run.report;
+  r.playerBuyIns = impl_->ledger.counts().playerBuyIns;
+  r.walletRecoveries = impl_->ledger.counts().walletRecoveries;
   r.realSeconds = std::chrono::duration<double>(impl_->realTime).count();
   r.virtualSeconds = impl_->launcher.FinishedSeconds() + (impl_->world ? impl_->Now() : 0);
   return r;

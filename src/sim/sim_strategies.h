@@ -20,8 +20,8 @@ std::vector<std::string> StrategyNames();
 //   pair or better, calls a pair when the price is fair, gives up with nothing.
 // aggressive: raises most of the time, pushes with a straight or better, seldom folds.
 // random: any of call, raise, all-in or fold, by fixed weights.
-// Raises are the smallest allowed; the simulator turns a player's fourth raise in a street
-// into an all-in, as nothing in the game ends a war of minimum raises.
+// Raises are the smallest allowed; the simulator has its scripted player turn a fourth
+// raise in a street into an all-in, as nothing in the game ends a war of minimum raises.
 sim::Strategy MakeStrategy(StrategyKind kind);
 
 // The starting-hand classes the tight and aggressive players use (rank values, ace 13).

@@ -224,6 +224,7 @@ void GameResultPanel::NextRound() {
     return;
   }
   if (gamePlayManager->GetTotalCarryChipAmount() >= TableRules::kOpponentLeavesAtBuyIns * BuyIn() && gameState == GameState::PlayerWin) {
+    gamePlayManager->events.opponentLeaving();
     OpponentLeave();
     return;
   }

@@ -25,6 +25,9 @@ struct TableEvents {
   engine::Event<bool /*byBank*/, Enums::Action, int /*chipsIn*/, int /*totalBet*/> actionTaken;
   // The verdict is on the result panel with the gems it awards; the pot is not paid yet.
   engine::Event<GameState> resultSettled;
+  // After a won hand the stacks have grown too big for the bank: it leaves, and the table
+  // closes once the player has read the notice.
+  engine::Event<> opponentLeaving;
 };
 
 }  // namespace CorvalenGame::TexasHoldEm
