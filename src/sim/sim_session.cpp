@@ -364,30 +364,10 @@ struct Simulator::Impl {
 
   // --- pressing ---------------------------------------------------------------------------
 
-  static bool Blocks(const engine::GameObject* overlay) {
-    if (!overlay || !overlay->activeInHierarchy()) return false;
-    auto* group = overlay->GetComponent<engine::CanvasGroup>();
-    return group && group->blocksRaycasts && group->alpha() > 0;
-  }
-  static bool IsUnder(const engine::GameObject* o, const engine::GameObject* ancestor) {
-    for (; o; o = o->parent())
-      if (o == ancestor) return true;
-    return false;
-  }
-
   // The same test as the scripted player's, on the resolved objects.
-  bool Reachable(const Control& c) const {
-    if (!c.object || !c.button || !c.button->IsInteractable()) return false;
-    for (const engine::GameObject* overlay : {gemWaitingPanel, popupBackground})
-      if (Blocks(overlay)) return IsUnder(c.object, overlay);
-    return true;
-  }
+  bool Reachable(const Control& c) const { return c.object && c.button && engine::CanTap(*world, *c.object); }
 
-  bool Tap(const Control& c) {
-    if (!Reachable(c)) return false;
-    world->Press(c.path);
-    return true;
-  }
+  bool Tap(const Control& c) { return c.object && c.button && engine::TapControl(*world, *c.object); }
 
   // --- the log: the game's own lines mark the moments the simulator counts ---------------
 
@@ -719,9 +699,9 @@ struct Simulator::Impl {
     static constexpr const char* kClaimed[] = {Keys::INT_MISSION1_CLAIMED, Keys::INT_MISSION2_CLAIMED,
                                                Keys::INT_MISSION3_CLAIMED};
     for (int i = 0; i < 3; ++i) {
-      if (store.GetInt(kClaimed[i]) || !scene::CanTap(*world, kButtons[i])) continue;
+      if (store.GetInt(kClaimed[i]) || !engine::CanTap(*world, kButtons[i])) continue;
       const int challenge = store.GetInt(Keys::INT_DAILY_CHALLENGE_TYPE);
-      scene::Tap(*world, kButtons[i]);
+      engine::TapControl(*world, kButtons[i]);
       if (!store.GetInt(kClaimed[i])) continue;
       ++report.missionsCompleted;
       if (i == 0) {
@@ -733,7 +713,7 @@ struct Simulator::Impl {
       Account();
       return;
     }
-    scene::Tap(*world, "missionCloseButton");
+    engine::TapControl(*world, "missionCloseButton");
   }
 
   // --- the lobby --------------------------------------------------------------------------

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/pointer_input.h"
 #include "engine/world.h"
 #include "frontend/sdl/fonts.h"
 #include "frontend/sdl/pictures.h"
-#include "frontend/sdl/pointer_input.h"
 #include "frontend/sdl/scene_renderer.h"
 #include "frontend/sdl/script.h"
 #include "frontend/sdl/sound.h"
@@ -70,7 +70,7 @@ class GameApp {
 
   engine::World& world() { return *world_; }
   Viewport& viewport() { return viewport_; }
-  PointerInput& pointer() { return pointer_; }
+  engine::PointerInput& pointer() { return pointer_; }
   void Resize(int width, int height);
   bool quitRequested() const { return quit_; }
 
@@ -79,7 +79,6 @@ class GameApp {
   void ScriptFrame();  // one fixed frame of a script; a window still takes its events
   void HandleEvent(const SDL_Event& e);
   engine::Vec2 WindowToWorld(float x, float y) const;
-  engine::GameObject* FindControl(const std::string& name) const;
   void MeasureFrame(double cpuMs);
   void ReportBench() const;
 
@@ -93,7 +92,7 @@ class GameApp {
   std::unique_ptr<SceneRenderer> sceneRenderer_;
   std::unique_ptr<AudioOutput> audio_;
   Viewport viewport_;
-  PointerInput pointer_;
+  engine::PointerInput pointer_;
   bool quit_ = false;
   bool sdlVideo_ = false;
   std::vector<double> frameMs_;
