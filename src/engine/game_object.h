@@ -40,6 +40,12 @@ class PointerReceiver {
   virtual void OnDrag(Vec2 /*worldPoint*/) {}
 };
 
+class Component;
+// What the draw order takes a component for (bits; see draw_order.cpp), worked out once
+// per component: the walk asks it of every component many times a frame.
+inline std::uint8_t DrawKindOf(const Component& component);
+std::uint8_t WorkOutDrawKind(const Component& component);
+
 class Component : public Object {
  public:
   Component() = default;
@@ -83,8 +89,13 @@ class Component : public Object {
   bool inUpdateList_ = false;
   bool activeCached_ = false;        // activeInHierarchy of the object as of activeEpoch_
   std::uint64_t activeEpoch_ = 0;
+  friend std::uint8_t DrawKindOf(const Component&);
+  friend std::uint8_t WorkOutDrawKind(const Component&);
+  mutable std::uint8_t drawKind_ = 0;  // 0: not worked out yet
   std::vector<std::shared_ptr<RoutineRecord>> routines_;
 };
+
+inline std::uint8_t DrawKindOf(const Component& c) { return c.drawKind_ ? c.drawKind_ : WorkOutDrawKind(c); }
 
 class GameObject final : public Object {
  public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/hit_test.h"
 #include "engine/log.h"
 #include "engine/widgets.h"
 
@@ -251,17 +252,7 @@ GameObject* World::Find(std::string_view path) const {
   return nullptr;
 }
 
-bool World::Press(std::string_view name) {
-  GameObject* o = Find(name);
-  if (!o || !o->activeInHierarchy()) return false;
-  std::vector<PointerReceiver*> receivers;
-  for (auto& c : o->Components())
-    if (auto* r = dynamic_cast<PointerReceiver*>(c.get())) receivers.push_back(r);
-  for (auto* r : receivers) r->OnPointerDown();
-  for (auto* r : receivers) r->OnPointerUp();
-  for (auto* r : receivers) r->OnPointerClick(0);
-  return true;
-}
+bool World::Press(std::string_view name) { return bool(TapControl(*this, name)); }
 
 std::size_t World::ObjectCount() const {
   std::size_t n = 0;

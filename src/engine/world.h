@@ -71,8 +71,8 @@ class World {
   // anywhere, depth first.
   GameObject* Find(std::string_view pathOrName) const;
 
-  // Presses a control as a tap would: pointer down, up and click on the object's
-  // receivers. Returns false when no such active object exists.
+  // Taps a control as a player would (TapControl in hit_test.h): false when no such
+  // control is shown or a finger could not reach it now.
   bool Press(std::string_view name);
 
   // One T per world, made on first use and gone with the world: state that belongs to one

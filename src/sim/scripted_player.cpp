@@ -96,30 +96,17 @@ void ScriptedPlayer::LookUp() {
 }
 
 bool ScriptedPlayer::Reachable(const engine::Handle<engine::GameObject>& control) const {
-  return control && scene::IsReachable(*control, controls_.gemWaitingPanel.Get(), controls_.popupBackground.Get());
+  return control && engine::CanTap(*world_, *control);
 }
-
-namespace {
-void Click(engine::GameObject& control) {
-  for (const auto& c : control.Components())
-    if (auto* r = dynamic_cast<engine::PointerReceiver*>(c.get())) {
-      r->OnPointerDown();
-      r->OnPointerUp();
-      r->OnPointerClick(0);
-    }
-}
-}  // namespace
 
 std::string ScriptedPlayer::Press(const engine::Handle<engine::GameObject>& control) {
-  if (!Reachable(control)) return {};
-  Click(*control);
+  if (!control || !engine::TapControl(*world_, *control)) return {};
   return control->name();
 }
 
 std::string ScriptedPlayer::PressInPopup(engine::GameObject& popup, const char* name) {
   engine::GameObject* control = popup.FindDeep(name);
-  if (!control || !scene::IsReachable(*control, controls_.gemWaitingPanel.Get(), controls_.popupBackground.Get())) return {};
-  Click(*control);
+  if (!control || !engine::TapControl(*world_, *control)) return {};
   return name;
 }
 

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "engine/game_object.h"
+#include "engine/hit_test.h"
 #include "engine/random.h"
 #include "rules/hand.h"
-#include "scene/tap.h"
 #include "table/game_play_manager.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include "engine/widgets.h"
 #include "engine/world.h"
-#include "scene/tap.h"
+#include "engine/hit_test.h"
 #include "table/game_play_manager.h"
 #include "table/profile.h"
 
@@ -62,14 +62,13 @@ bool SceneRefs::Resolve(engine::World& world) {
   return game && panel && player && bank && board && callOrCheck.object && play.object;
 }
 
-bool SceneRefs::Reachable(const Control& c) const {
-  return c.object && scene::IsReachable(*c.object, gemWaitingPanel, popupBackground);
+// The same test as every other driver's: what a finger on the control would reach.
+bool SceneRefs::Reachable(const engine::World& world, const Control& c) const {
+  return c.object && engine::CanTap(world, *c.object);
 }
 
 bool SceneRefs::Tap(engine::World& world, const Control& c) const {
-  if (!Reachable(c)) return false;
-  world.Press(c.path);
-  return true;
+  return c.object && engine::TapControl(world, *c.object);
 }
 
 }  // namespace sim

@@ -44,7 +44,7 @@ struct SceneRefs {
   bool Resolve(engine::World& world);
 
   // The scripted player's test, on the objects resolved here.
-  bool Reachable(const Control& c) const;
+  bool Reachable(const engine::World& world, const Control& c) const;
   bool Tap(engine::World& world, const Control& c) const;
 };
 

@@ -12,7 +12,7 @@
 #include "engine/widgets.h"
 #include "engine/world.h"
 #include "game/keys.h"
-#include "scene/tap.h"
+#include "engine/hit_test.h"
 #include "sim/scripted_player.h"
 #include "sim/sim_chip_ledger.h"
 #include "sim/sim_hand_recorder.h"
@@ -154,7 +154,7 @@ struct Simulator::Impl {
   }
 
   bool Tap(const Control& c) { return refs.Tap(*world, c); }
-  bool Reachable(const Control& c) const { return refs.Reachable(c); }
+  bool Reachable(const Control& c) const { return refs.Reachable(*world, c); }
 
   // The emulated host's calls and the game's fault lines, which only the log carries.
   void OnLog(std::string_view line) {
@@ -297,9 +297,9 @@ struct Simulator::Impl {
                                                Keys::INT_MISSION3_CLAIMED};
     SimReport& report = Report();
     for (int i = 0; i < 3; ++i) {
-      if (store.GetInt(kClaimed[i]) || !scene::CanTap(*world, kButtons[i])) continue;
+      if (store.GetInt(kClaimed[i]) || !engine::CanTap(*world, kButtons[i])) continue;
       const int challenge = store.GetInt(Keys::INT_DAILY_CHALLENGE_TYPE);
-      scene::Tap(*world, kButtons[i]);
+      engine::TapControl(*world, kButtons[i]);
       if (!store.GetInt(kClaimed[i])) continue;
       ++report.missionsCompleted;
       if (i == 0) {
@@ -310,7 +310,7 @@ struct Simulator::Impl {
       Account();
       return;
     }
-    scene::Tap(*world, "missionCloseButton");
+    engine::TapControl(*world, "missionCloseButton");
   }
 
   // --- the lobby --------------------------------------------------------------------------

@@ -16,13 +16,13 @@
 #include "economy/chip_manager.h"
 #include "economy/gem_manager.h"
 #include "economy/life_manager.h"
+#include "engine/hit_test.h"
 #include "engine/host_bridge.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "host/ad_manager.h"
 #include "host/velto_function_caller.h"
 #include "scene/game_scene.h"
-#include "scene/tap.h"
 #include "table/game_play_manager.h"
 #include "table/table_manager.h"
 
@@ -90,7 +90,7 @@ inline ScriptRun RunHostScript(std::string_view text, ScriptLimits limits = {}) 
         continue;
       }
       if (line[0] == '!') {
-        scene::Tap(world, line.substr(1));
+        engine::TapControl(world, line.substr(1));
         continue;
       }
       const std::size_t space = line.find(' ');

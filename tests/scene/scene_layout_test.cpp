@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <tuple>
 
+#include "engine/draw_order.h"
+#include "engine/widgets.h"
 #include "localization/localization.h"
 #include "scene/scene_data.h"
 #include "support/world_fixture.h"
@@ -19,38 +20,27 @@ using S = Enums::StringMapping;
 
 namespace {
 
-// One drawn picture or text, as a front-end draws them: by sorting order, then in
-// hierarchy order (depth first); canvas-group alphas multiply down the hierarchy.
+// One drawn picture or text in the window's order (the engine's draw order), with the
+// opacity it is drawn at: its canvas groups' and its own colour's.
 struct Drawn {
   engine::GameObject* object;
-  int order;
-  std::size_t sequence;
   float alpha;
 };
 
-void Walk(engine::GameObject* o, float alpha, std::vector<Drawn>& out) {
-  if (!o->activeSelf()) return;
-  if (auto* g = o->GetComponent<engine::CanvasGroup>(); g && g->enabled) alpha *= g->alpha();
-  for (auto& c : o->Components()) {
-    if (!c->enabled) continue;
-    if (auto* s = dynamic_cast<engine::SpriteRenderer*>(c.get()); s && s->sprite)
-      out.push_back({o, s->sortingOrder, out.size(), alpha * s->color.a});
-    else if (auto* i = dynamic_cast<engine::Image*>(c.get()))
-      out.push_back({o, i->sortingOrder, out.size(), alpha * i->color.a});
-    else if (auto* t = dynamic_cast<engine::Text*>(c.get()); t && !t->text.empty())
-      out.push_back({o, t->sortingOrder, out.size(), alpha * t->color.a});
+engine::Color ColourOf(const engine::Visual& v) {
+  switch (v.kind) {
+    case engine::VisualKind::Sprite: return static_cast<engine::SpriteRenderer*>(v.component)->color;
+    case engine::VisualKind::Image: return static_cast<engine::Image*>(v.component)->color;
+    case engine::VisualKind::Text: return static_cast<engine::Text*>(v.component)->color;
+    case engine::VisualKind::Receiver: break;
   }
-  for (engine::GameObject* child : o->Children()) Walk(child, alpha, out);
+  return engine::Color::White();
 }
 
 std::vector<Drawn> VisibleInDrawingOrder(GameWorld& w) {
-  std::vector<Drawn> all;
-  for (engine::GameObject* root : w.world.Roots()) Walk(root, 1, all);
   std::vector<Drawn> visible;
-  std::copy_if(all.begin(), all.end(), std::back_inserter(visible), [](const Drawn& d) { return d.alpha > 0; });
-  std::stable_sort(visible.begin(), visible.end(), [](const Drawn& a, const Drawn& b) {
-    return std::tie(a.order, a.sequence) < std::tie(b.order, b.sequence);
-  });
+  for (const engine::Visual& v : engine::CollectVisuals(w.world, false))
+    if (const float alpha = v.alpha * ColourOf(v).a; alpha > 0) visible.push_back({v.object, alpha});
   return visible;
 }
 

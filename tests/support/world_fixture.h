@@ -12,13 +12,13 @@
 #include "game/parameters.h"
 #include "economy/life_manager.h"
 #include "engine/clock.h"
+#include "engine/hit_test.h"
 #include "engine/log.h"
 #include "engine/widgets.h"
 #include "engine/world.h"
 #include "host/signals.h"
 #include "rules/card_manager.h"
 #include "scene/game_scene.h"
-#include "scene/tap.h"
 #include "support/test_world.h"
 #include "table/bank.h"
 #include "table/game_play_manager.h"
@@ -93,8 +93,8 @@ struct GameWorld : test_support::TestWorld {
 
   // --- input ---
   bool Press(std::string_view name) { return world.Press(name); }  // raw, like a scripted call
-  bool Tap(std::string_view name) { return scene::Tap(world, name); }  // as a finger would
-  bool CanTap(std::string_view name) { return scene::CanTap(world, name); }
+  bool Tap(std::string_view name) { return bool(engine::TapControl(world, name)); }  // as a finger would
+  bool CanTap(std::string_view name) { return engine::CanTap(world, name); }
   bool PlayersTurn() { return CanTap("callOrCheckButton"); }
   bool WaitForPlayersTurn(double maxSeconds = 30) {
     return RunUntil([&] { return PlayersTurn(); }, maxSeconds);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/hit_test.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 
@@ -31,20 +32,6 @@ double ThreadCpuMs() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-engine::GameObject* FindActive(engine::GameObject* o, const std::string& name) {
-  if (!o->activeSelf()) return nullptr;
-  if (o->name() == name) return o;
-  for (std::size_t i = 0; i < o->childCount(); ++i)
-    if (auto* f = FindActive(o->GetChild(i), name)) return f;
-  return nullptr;
-}
-
-engine::Vec2 ControlSize(const engine::GameObject& o) {
-  if (o.transform.size.x != 0 || o.transform.size.y != 0) return o.transform.size;
-  if (auto* i = o.GetComponent<engine::Image>(); i && i->sprite) return i->sprite.size;
-  return {0, 0};
 }
 
 }  // namespace
@@ -276,63 +263,28 @@ bool GameApp::SaveScreenshot(const std::string& path, std::string& error) {
   return true;
 }
 
-engine::GameObject* GameApp::FindControl(const std::string& name) const {
-  if (name.find('/') == std::string::npos)
-    for (engine::GameObject* root : world_->Roots())
-      if (auto* f = FindActive(root, name)) return f;
-  return world_->Find(name);
-}
-
 bool GameApp::CanTap(const std::string& control, std::string& error) {
-  engine::GameObject* o = FindControl(control);
-  if (!o) {
-    error = "no control named \"" + control + "\" in the scene";
-    return false;
-  }
-  if (!o->activeInHierarchy()) {
-    error = "control \"" + control + "\" is not shown now";
-    return false;
-  }
-  const engine::Vec2 size = ControlSize(*o);
-  if (size.x == 0 && size.y == 0) return true;  // nothing drawn to aim at: pressed directly
-  const PointerHit hit = HitTest(*world_, Place(*o, size).centre);
-  if (hit.target != o && hit.receiver != o) {
-    error = hit.target ? "control \"" + control + "\" is covered by \"" + hit.target->name() + "\" where it is drawn"
-                       : "control \"" + control + "\" takes no input where it is drawn";
-    return false;
-  }
-  auto* button = o->GetComponent<engine::Button>();
-  if (!hit.interactable || (button && !button->IsInteractable())) {
-    error = "control \"" + control + "\" is not interactable now";
-    return false;
-  }
-  return true;
+  const engine::TapCheck check = engine::CheckTap(*world_, control);
+  if (!check) error = check.Why(control);
+  return bool(check);
 }
 
 bool GameApp::Tap(const std::string& control, std::string& error) {
-  if (!CanTap(control, error)) return false;
-  engine::GameObject* o = FindControl(control);
-  const engine::Vec2 size = ControlSize(*o);
-  if (size.x == 0 && size.y == 0) {
-    world_->Press(control);
-    return true;
-  }
-  const engine::Vec2 at = Place(*o, size).centre;
-  pointer_.Down(*world_, at);
-  pointer_.Up(*world_, at);
-  return true;
+  const engine::TapCheck tapped = engine::TapControl(*world_, control);
+  if (!tapped) error = tapped.Why(control);
+  return bool(tapped);
 }
 
 bool GameApp::DragTo(const std::string& control, float fraction, std::string& error) {
-  engine::GameObject* o = FindControl(control);
+  engine::GameObject* o = engine::FindControl(*world_, control);
   if (!o || !o->activeInHierarchy()) {
     error = o ? "control \"" + control + "\" is not shown now" : "no control named \"" + control + "\" in the scene";
     return false;
   }
-  const Placement p = Place(*o, ControlSize(*o));
+  const engine::Placement p = engine::ControlPlacement(*o);
   const engine::Vec2 from = p.centre;
   const engine::Vec2 to{p.centre.x - p.half.x + 2 * p.half.x * fraction, p.centre.y};
-  if (HitTest(*world_, from).receiver != o) {
+  if (engine::HitTest(*world_, from).receiver != o) {
     error = "control \"" + control + "\" cannot be dragged where it is drawn";
     return false;
   }
@@ -465,9 +417,9 @@ void GameApp::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
-      const int button = e.button.button == SDL_BUTTON_LEFT ? PointerInput::Primary
-                         : e.button.button == SDL_BUTTON_RIGHT ? PointerInput::Secondary
-                                                               : PointerInput::Middle;
+      const int button = e.button.button == SDL_BUTTON_LEFT ? engine::PointerInput::Primary
+                         : e.button.button == SDL_BUTTON_RIGHT ? engine::PointerInput::Secondary
+                                                               : engine::PointerInput::Middle;
       const engine::Vec2 p = WindowToWorld(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       if (e.type == SDL_MOUSEBUTTONDOWN) pointer_.Down(*world_, p, button);
       else pointer_.Up(*world_, p, button);

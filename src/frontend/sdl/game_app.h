@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/pointer_input.h"
 #include "engine/world.h"
 #include "frontend/sdl/fonts.h"
 #include "frontend/sdl/keyboard.h"
 #include "frontend/sdl/pictures.h"
-#include "frontend/sdl/pointer_input.h"
 #include "frontend/sdl/scene_renderer.h"
 #include "frontend/sdl/script.h"
 #include "frontend/sdl/sound.h"
@@ -78,7 +78,7 @@ class GameApp {
 
   engine::World& world() { return *world_; }
   Viewport& viewport() { return viewport_; }
-  PointerInput& pointer() { return pointer_; }
+  engine::PointerInput& pointer() { return pointer_; }
   void Resize(int width, int height);
   bool quitRequested() const { return quit_; }
 
@@ -87,7 +87,6 @@ class GameApp {
   void ScriptFrame();  // one fixed frame of a script; a window still takes its events
   void HandleEvent(const SDL_Event& e);
   engine::Vec2 WindowToWorld(float x, float y) const;
-  engine::GameObject* FindControl(const std::string& name) const;
   void MeasureFrame(double cpuMs);
   void DrawHelp();
   void UpdateTitle();
@@ -103,7 +102,7 @@ class GameApp {
   std::unique_ptr<SceneRenderer> sceneRenderer_;
   std::unique_ptr<AudioOutput> audio_;
   Viewport viewport_;
-  PointerInput pointer_;
+  engine::PointerInput pointer_;
   bool quit_ = false;
   bool helpShown_ = false;
   std::string shownTitle_;

@@ -13,7 +13,7 @@
 #include "frontend/embedded_screen.h"
 #include "frontend/sdl/fonts.h"
 #include "frontend/sdl/pictures.h"
-#include "frontend/sdl/pointer_input.h"
+#include "engine/pointer_input.h"
 #include "frontend/sdl/scene_renderer.h"
 #include "frontend/sdl/sound.h"
 #include "frontend/sdl/viewport.h"
@@ -45,7 +45,7 @@ struct EmbeddedScreen::Impl {
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<SceneRenderer> scene;
   Viewport viewport;
-  PointerInput pointer;
+  engine::PointerInput pointer;
   int primary = -1;  // the finger that drives the pointer
 
   ~Impl() { DropRenderer(); }

@@ -1,6 +1,6 @@
+#include "engine/hit_test.h"
 #include "platform/jni/hosted_scene.h"
 #include "scene/game_scene.h"
-#include "scene/tap.h"
 
 namespace holdem_jni {
 
@@ -10,8 +10,8 @@ void BuildHostedScene(engine::World& world, const StartOptions& options) {
   scene::BuildGameScene(world, game);
 }
 
-// An interactable control on an active object, not under a popup or the gem waiting
-// panel: what a person could tap on the screen.
-bool PressHostedControl(engine::World& world, std::string_view name) { return scene::Tap(world, name); }
+// Only what a person could tap on the screen: shown, interactable, and on top where it is
+// drawn.
+bool PressHostedControl(engine::World& world, std::string_view name) { return bool(engine::TapControl(world, name)); }
 
 }  // namespace holdem_jni

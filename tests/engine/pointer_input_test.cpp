@@ -1,13 +1,13 @@
-#include "frontend/sdl/pointer_input.h"
+#include "engine/pointer_input.h"
 
 #include <gtest/gtest.h>
 
-#include "small_scenes.h"
+#include "support/small_scenes.h"
 
 namespace {
 
-using frontend::HitTest;
-using frontend::PointerInput;
+using engine::HitTest;
+using engine::PointerInput;
 using frontend_test::AddPanel;
 using frontend_test::Recorder;
 
@@ -80,7 +80,7 @@ TEST_F(PointerInputTest, ATapOnADecorationReachesTheControlThatHoldsIt) {
   engine::GameObject& button = AddPanel(root, "playButton", {0, -2}, {2, 0.8f});
   Recorder& rec = button.AddComponent<Recorder>();
   AddPanel(button, "icon", {0.6f, 0}, {0.5f, 0.5f});  // child picture drawn over the button
-  const frontend::PointerHit hit = HitTest(world, {0.6f, -2});
+  const engine::PointerHit hit = HitTest(world, {0.6f, -2});
   EXPECT_EQ(hit.target->name(), "icon");
   EXPECT_EQ(hit.receiver, &button);
   Tap({0.6f, -2});
