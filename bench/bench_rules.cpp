@@ -73,4 +73,13 @@ void BM_EnumerateSevenCardsAllCores(benchmark::State& state) {
 }
 BENCHMARK(BM_EnumerateSevenCardsAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// The same counts by rank pattern, one core.
+void BM_CountSevenCardCategories(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto counts = CorvalenGame::TexasHoldEm::CountHandCategories(7);
+    benchmark::DoNotOptimize(counts.total);
+  }
+}
+BENCHMARK(BM_CountSevenCardCategories)->Unit(benchmark::kMillisecond);
+
 }  // namespace

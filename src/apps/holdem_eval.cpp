@@ -41,9 +41,12 @@ What it prints
                     line. A line that is not 5, 6, 7 or 9 distinct known codes prints
                     "error: <what is wrong>" (an unknown code quoted, cut to 32 bytes, with
                     other than printable bytes escaped) and the exit status becomes 1.
-  --enumerate N     evaluates every hand of N cards (5, 6 or 7) on all cores and prints
-                    "<category> <count>" per category, best category first. A progress bar
-                    is drawn on standard error when it is a terminal.
+  --enumerate N     counts every hand of N cards (5, 6 or 7) by category and prints
+                    "<category> <count>" per category, best category first. Hands are
+                    counted by rank pattern, each pattern evaluated once (milliseconds).
+  --per-hand        with --enumerate: evaluate every hand on its own instead, on all cores
+                    (or --threads N), with a progress bar on standard error when it is a
+                    terminal; the cross-check of the counting by pattern.
 
 Examples
   holdem-eval AS KD 10H 10C 2S 7D 7H
@@ -64,11 +67,15 @@ void DrawProgress(std::uint64_t done, std::uint64_t total) {
   std::fflush(stderr);
 }
 
-int Enumerate(int size, unsigned threads) {
-  const bool showProgress = isatty(STDERR_FILENO) != 0;
-  const CategoryCounts counts =
-      EnumerateHands(size, threads, showProgress ? EnumerationProgress(DrawProgress) : EnumerationProgress());
-  if (showProgress) std::fprintf(stderr, "\n");
+int Enumerate(int size, bool perHand, unsigned threads) {
+  CategoryCounts counts;
+  if (perHand) {
+    const bool showProgress = isatty(STDERR_FILENO) != 0;
+    counts = EnumerateHands(size, threads, showProgress ? EnumerationProgress(DrawProgress) : EnumerationProgress());
+    if (showProgress) std::fprintf(stderr, "\n");
+  } else {
+    counts = CountHandCategories(size);
+  }
   for (int t = 0; t < static_cast<int>(HandType::Unjudged); ++t)
     std::cout << HandTypeName(static_cast<HandType>(t)) << ' ' << counts.byType[t] << '\n';
   return 0;
@@ -108,8 +115,11 @@ int main(int argc, char** argv) {
   auto* enumerateOption = app.add_option("--enumerate", size, "Count the categories of every hand of N cards")
                               ->type_name("N")
                               ->check(CLI::IsMember({5, 6, 7}));
+  bool perHand = false;
+  auto* perHandOption = app.add_flag("--per-hand", perHand, "With --enumerate: evaluate every hand on its own");
   auto* threadsOption =
-      app.add_option("--threads", threads, "Worker threads for --enumerate (default: every core)")->type_name("N");
+      app.add_option("--threads", threads, "Worker threads for --enumerate --per-hand (default: every core)")
+          ->type_name("N");
 
   CLI11_PARSE(app, argc, argv);
   const int modes = (batchOption->count() > 0) + (enumerateOption->count() > 0) + (cardsOption->count() > 0);
@@ -117,8 +127,12 @@ int main(int argc, char** argv) {
     std::cerr << "error: give card codes, --batch or --enumerate, one of them (see --help)\n";
     return 2;
   }
-  if (threadsOption->count() > 0 && enumerateOption->count() == 0) {
-    std::cerr << "error: --threads only applies to --enumerate\n";
+  if (perHandOption->count() > 0 && enumerateOption->count() == 0) {
+    std::cerr << "error: --per-hand only applies to --enumerate\n";
+    return 2;
+  }
+  if (threadsOption->count() > 0 && perHandOption->count() == 0) {
+    std::cerr << "error: --threads only applies to --enumerate --per-hand\n";
     return 2;
   }
 
@@ -132,7 +146,7 @@ int main(int argc, char** argv) {
     std::cin.tie(nullptr);
     return RunBatch(std::cin, std::cout);
   }
-  if (size) return Enumerate(size, threads);
+  if (size) return Enumerate(size, perHand, threads);
   if (codes.empty()) {
     std::cout << app.help();
     return 1;
