@@ -7,6 +7,7 @@
 
 #include "rules/hand.h"
 #include "rules/hand_enumeration.h"
+#include "rules/hand_equity.h"
 
 namespace {
 
@@ -81,5 +82,21 @@ void BM_CountSevenCardCategories(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CountSevenCardCategories)->Unit(benchmark::kMillisecond);
+
+// Exact preflop equity on every core, wall time: two hands (1,712,304 boards), and one
+// hand against every hand the opponent could hold.
+void BM_EquityPreflop(benchmark::State& state) {
+  using namespace CorvalenGame::TexasHoldEm;
+  EquityQuestion question;
+  question.holes[0] = std::array<CardFace, 2>{CardFace{0, 0}, CardFace{12, 2}};  // AS KD
+  if (state.range(0) == 0) question.holes[1] = std::array<CardFace, 2>{CardFace{11, 1}, CardFace{11, 3}};  // QH QC
+  for (auto _ : state) {
+    const EquityResult result = ComputeEquity(question);
+    benchmark::DoNotOptimize(result.sides[0].win);
+    state.SetItemsProcessed(static_cast<std::int64_t>(result.deals()));
+  }
+}
+BENCHMARK(BM_EquityPreflop)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EquityPreflop)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
