@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/command_line.h"
 #include "engine/format.h"
 #include "engine/log.h"
 #include "rules/hand.h"
@@ -53,7 +54,7 @@ What it prints
                     cards left out; prints each side's win, tie and loss shares and the
                     number of boards. Long runs draw a progress bar on a terminal.
   --per-hand        with --enumerate: evaluate every hand on its own instead, on all cores
-                    (or --threads N), with a progress bar on standard error when it is a
+                    (or --threads N; the counting by pattern takes one), with a progress bar on standard error when it is a
                     terminal; the cross-check of the counting by pattern.
 
 Examples
@@ -103,7 +104,7 @@ std::optional<std::vector<CardFace>> ParseCodes(const std::string& text, const c
     if (j == i) break;
     const auto face = ParseCardCode(std::string_view(text).substr(i, j - i));
     if (!face) {
-      std::cerr << "error: " << what << ": unknown card code " << QuoteToken(std::string_view(text).substr(i, j - i))
+      std::cerr << "holdem-eval: " << what << ": unknown card code " << QuoteToken(std::string_view(text).substr(i, j - i))
                 << '\n';
       return std::nullopt;
     }
@@ -127,20 +128,20 @@ int Equity(const std::vector<std::string>& sides, const std::string& boardText, 
     for (char c : sides[s]) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
     if (lower == "random") continue;
     const auto hole = ParseCodes(sides[s], s == 0 ? "first side" : "second side");
-    if (!hole) return 2;
+    if (!hole) return apps::kUsageError;
     if (hole->size() != 2) {
-      std::cerr << "error: " << (s == 0 ? "first" : "second") << " side: give two hole cards or random, not "
-                << hole->size() << " cards\n";
-      return 2;
+      std::cerr << "holdem-eval: " << (s == 0 ? "first" : "second") << " side: give two hole cards or random, not "
+                << QuoteToken(sides[s]) << '\n';
+      return apps::kUsageError;
     }
     question.holes[s] = std::array<CardFace, 2>{(*hole)[0], (*hole)[1]};
   }
   const auto board = ParseCodes(boardText, "--board");
   const auto dead = ParseCodes(deadText, "--dead");
-  if (!board || !dead) return 2;
+  if (!board || !dead) return apps::kUsageError;
   if (board->size() == 1 || board->size() == 2 || board->size() > 5) {
-    std::cerr << "error: --board: give 0, 3, 4 or 5 cards, not " << board->size() << '\n';
-    return 2;
+    std::cerr << "holdem-eval: --board: give 0, 3, 4 or 5 cards, not " << board->size() << '\n';
+    return apps::kUsageError;
   }
   question.board = *board;
   question.dead = *dead;
@@ -157,8 +158,8 @@ int Equity(const std::vector<std::string>& sides, const std::string& boardText, 
   const EquityResult result = ComputeEquity(question, threads, terminal ? EquityProgress(draw) : EquityProgress());
   if (drawn) std::fprintf(stderr, "\n");
   if (!result.error.empty()) {
-    std::cerr << "error: " << result.error << '\n';
-    return 2;
+    std::cerr << "holdem-eval: " << result.error << '\n';
+    return apps::kUsageError;
   }
   const std::uint64_t deals = result.deals();
   for (int s = 0; s < 2; ++s) {
@@ -183,8 +184,8 @@ int EvaluateOne(const std::vector<std::string>& words) {
   for (const auto& w : words) line += w + " ";
   const LineEvaluation result = EvaluateLine(line);
   if (!result.ok) {
-    std::cerr << result.text << '\n';
-    return 1;
+    std::cerr << "holdem-eval: " << result.text.substr(result.text.find(' ') + 1) << '\n';
+    return apps::kUsageError;
   }
   std::cout << result.text << '\n';
   if (!result.chosen.empty()) {
@@ -222,27 +223,30 @@ int main(int argc, char** argv) {
   bool perHand = false;
   auto* perHandOption = app.add_flag("--per-hand", perHand, "With --enumerate: evaluate every hand on its own");
   auto* threadsOption =
-      app.add_option("--threads", threads, "Worker threads for --equity and --per-hand (default: every core)")
-          ->type_name("N");
+      app.add_option("--threads", threads,
+                     "Worker threads for --equity and --per-hand (default: every core; more than the work are not started)")
+          ->type_name("N")
+          ->check(apps::WholeNumber<unsigned>(0));
+  app.set_version_flag("--version", std::string("holdem-eval ") + apps::kVersion);
 
-  CLI11_PARSE(app, argc, argv);
+  if (const auto status = apps::ParseCommandLine(app, argc, argv, "holdem-eval")) return *status;
   const int modes = (batchOption->count() > 0) + (enumerateOption->count() > 0) + (cardsOption->count() > 0) +
                     (equityOption->count() > 0);
   if (modes > 1) {
-    std::cerr << "error: give card codes, --batch, --enumerate or --equity, one of them (see --help)\n";
-    return 2;
+    std::cerr << "holdem-eval: give card codes, --batch, --enumerate or --equity, one of them (see --help)\n";
+    return apps::kUsageError;
   }
   if ((boardOption->count() > 0 || deadOption->count() > 0) && equityOption->count() == 0) {
-    std::cerr << "error: --board and --dead only apply to --equity\n";
-    return 2;
+    std::cerr << "holdem-eval: --board and --dead only apply to --equity\n";
+    return apps::kUsageError;
   }
   if (perHandOption->count() > 0 && enumerateOption->count() == 0) {
-    std::cerr << "error: --per-hand only applies to --enumerate\n";
-    return 2;
+    std::cerr << "holdem-eval: --per-hand only applies to --enumerate\n";
+    return apps::kUsageError;
   }
-  if (threadsOption->count() > 0 && perHandOption->count() == 0 && equityOption->count() == 0) {
-    std::cerr << "error: --threads only applies to --enumerate --per-hand and --equity\n";
-    return 2;
+  if (threadsOption->count() > 0 && enumerateOption->count() == 0 && equityOption->count() == 0) {
+    std::cerr << "holdem-eval: --threads only applies to --enumerate and --equity\n";
+    return apps::kUsageError;
   }
 
   // The rules write their diagnostics (the showdown's hand texts among them) to the
@@ -258,8 +262,8 @@ int main(int argc, char** argv) {
   if (size) return Enumerate(size, perHand, threads);
   if (!equitySides.empty()) return Equity(equitySides, boardText, deadText, threads);
   if (codes.empty()) {
-    std::cout << app.help();
-    return 1;
+    std::cerr << app.help();
+    return apps::kUsageError;
   }
   return EvaluateOne(codes);
 }
