@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"JP", "US"}, CLI::ignore_case));
   cli.add_option("--seed", seed, "Seed of the deck and the bank's decisions, for repeatable games")
       ->check(apps::WholeNumber<std::uint64_t>(0));
-  cli.add_option("--size", size, "Window or picture size, WIDTHxHEIGHT (default 540x960)");
+  cli.add_option("--size", size, "Window or picture size, WIDTHxHEIGHT (default 540x960; at most 7680 a side, 7680x4320 in all)");
   cli.add_flag("--offscreen", offscreen, "No window: draw into memory with the software renderer (for --script)");
   cli.add_option("--script", script, "Play a script: press <control>, drag <control> <0..1>, wait <seconds>, waitfor <control> [max], "
                                      "shot <file.png>, message <method> <text>, quit")
