@@ -3,10 +3,15 @@
 #include <array>
 #include <cstdint>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "rules/hand.h"
 #include "rules/hand_enumeration.h"
+#include "rules/hand_equity.h"
+#include "rules/hand_eval_line.h"
+#include "rules/card_code.h"
 
 namespace {
 
@@ -72,5 +77,57 @@ void BM_EnumerateSevenCardsAllCores(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EnumerateSevenCardsAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The same counts by rank pattern, one core.
+void BM_CountSevenCardCategories(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto counts = CorvalenGame::TexasHoldEm::CountHandCategories(7);
+    benchmark::DoNotOptimize(counts.total);
+  }
+}
+BENCHMARK(BM_CountSevenCardCategories)->Unit(benchmark::kMillisecond);
+
+// holdem-eval --batch over lines held in memory: a quarter hands of five, a quarter of
+// seven, half showdowns of nine codes, as random deals.
+void BM_BatchLines(benchmark::State& state) {
+  using namespace CorvalenGame::TexasHoldEm;
+  const auto codes = DeckCodes();
+  std::mt19937_64 rng(99);
+  std::string text;
+  constexpr int kLines = 200000;
+  for (int line = 0; line < kLines; ++line) {
+    std::array<int, 52> order;
+    for (int i = 0; i < 52; ++i) order[i] = i;
+    const int n = line % 4 == 0 ? 5 : line % 4 == 1 ? 7 : 9;
+    for (int i = 0; i < n; ++i) {
+      std::swap(order[i], order[i + rng() % (52 - i)]);
+      text += codes[order[i]];
+      text += i + 1 < n ? ' ' : '\n';
+    }
+  }
+  for (auto _ : state) {
+    std::istringstream in(text);
+    std::ostringstream out;
+    benchmark::DoNotOptimize(RunBatch(in, out));
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kLines);
+}
+BENCHMARK(BM_BatchLines)->Unit(benchmark::kMillisecond);
+
+// Exact preflop equity on every core, wall time: two hands (1,712,304 boards), and one
+// hand against every hand the opponent could hold.
+void BM_EquityPreflop(benchmark::State& state) {
+  using namespace CorvalenGame::TexasHoldEm;
+  EquityQuestion question;
+  question.holes[0] = std::array<CardFace, 2>{CardFace{0, 0}, CardFace{12, 2}};  // AS KD
+  if (state.range(0) == 0) question.holes[1] = std::array<CardFace, 2>{CardFace{11, 1}, CardFace{11, 3}};  // QH QC
+  for (auto _ : state) {
+    const EquityResult result = ComputeEquity(question);
+    benchmark::DoNotOptimize(result.sides[0].win);
+    state.SetItemsProcessed(static_cast<std::int64_t>(result.deals()));
+  }
+}
+BENCHMARK(BM_EquityPreflop)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EquityPreflop)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

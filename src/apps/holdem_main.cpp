@@ -5,19 +5,20 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 
+#include "apps/command_line.h"
 #include "frontend/sdl/game_app.h"
 #include "frontend/sdl/keyboard.h"
 #include "game/utilities.h"
+#include "frontend/sdl/script.h"
 #include "scene/game_scene.h"
 #include "table/game_play_manager.h"
 #include "table/table_manager.h"
 
 namespace {
-
-constexpr const char* kVersion = "0.1.0";
 
 // JP for a Japanese system locale, US otherwise.
 std::string CountryFromLocale() {
@@ -45,6 +46,11 @@ std::string TableTitle(engine::World& world, const std::string& base, bool japan
   return title;
 }
 
+// The largest picture a screen shows (8K, either way up): a bigger one would take minutes
+// to draw its first frame.
+constexpr long kMostPixelsASide = 7680;
+constexpr long kMostPixels = 7680L * 4320L;
+
 bool ParseSize(const std::string& s, int& w, int& h) {
   const auto x = s.find_first_of("xX");
   if (x == std::string::npos) return false;
@@ -52,7 +58,7 @@ bool ParseSize(const std::string& s, int& w, int& h) {
   const long pw = std::strtol(s.c_str(), &end, 10);
   if (end != s.c_str() + x) return false;
   const long ph = std::strtol(s.c_str() + x + 1, &end, 10);
-  if (*end || pw < 1 || ph < 1 || pw > 16384 || ph > 16384) return false;
+  if (*end || pw < 1 || ph < 1 || pw > kMostPixelsASide || ph > kMostPixelsASide || pw * ph > kMostPixels) return false;
   w = static_cast<int>(pw);
   h = static_cast<int>(ph);
   return true;
@@ -70,23 +76,27 @@ int main(int argc, char** argv) {
   cli.add_option("--data-dir", dataDir, "Folder of the settings file (default: the user's data folder)");
   cli.add_option("--country", country, "Country the host reports: JP (Japanese) or US (English); default from the system locale")
       ->check(CLI::IsMember({"JP", "US"}, CLI::ignore_case));
-  cli.add_option("--seed", seed, "Seed of the deck and the bank's decisions, for repeatable games");
-  cli.add_option("--size", size, "Window or picture size, WIDTHxHEIGHT (default 540x960)");
+  cli.add_option("--seed", seed, "Seed of the deck and the bank's decisions, for repeatable games")
+      ->check(apps::WholeNumber<std::uint64_t>(0));
+  cli.add_option("--size", size, "Window or picture size, WIDTHxHEIGHT (default 540x960; at most 7680 a side, 7680x4320 in all)");
   cli.add_flag("--offscreen", offscreen, "No window: draw into memory with the software renderer (for --script)");
   cli.add_option("--script", script, "Play a script: press <control>, drag <control> <0..1>, wait <seconds>, waitfor <control> [max], "
                                      "shot <file.png>, message <method> <text>, key <key>, quit")
       ->check(CLI::ExistingFile);
   cli.add_option("--bench-frames", benchFrames, "Measure at least N frames and print start-up time, frame CPU time "
                                                 "and peak memory")
-      ->check(CLI::NonNegativeNumber);
-  cli.set_version_flag("--version", std::string("holdem ") + kVersion);
+      ->check(apps::WholeNumber(0));
+  cli.set_version_flag("--version", std::string("holdem ") + apps::kVersion);
   cli.footer("Keys in the window (F1 or ? shows them in the game):\n" + frontend::KeyHelpText());
-  CLI11_PARSE(cli, argc, argv);
+  if (const auto status = apps::ParseCommandLine(cli, argc, argv, "holdem")) return *status;
 
   frontend::AppOptions options;
   if (!ParseSize(size, options.width, options.height)) {
-    std::fprintf(stderr, "--size: expected WIDTHxHEIGHT, e.g. 540x960, not \"%s\"\n", size.c_str());
-    return 2;
+    std::fprintf(stderr,
+                 "holdem: --size: expected WIDTHxHEIGHT, e.g. 540x960, at most %ld a side and %ldx%ld in all, "
+                 "not \"%.32s\"\n",
+                 kMostPixelsASide, kMostPixelsASide, kMostPixels / kMostPixelsASide, size.c_str());
+    return apps::kUsageError;
   }
   for (char& c : country) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (country.empty()) country = CountryFromLocale();
@@ -100,8 +110,15 @@ int main(int argc, char** argv) {
     return TableTitle(world, base, japanese);
   };
   if (offscreen && script.empty() && benchFrames == 0) {
-    std::fprintf(stderr, "--offscreen shows nothing by itself: give it a --script (or --bench-frames)\n");
-    return 2;
+    std::fprintf(stderr, "holdem: --offscreen shows nothing by itself: give it a --script (or --bench-frames)\n");
+    return apps::kUsageError;
+  }
+  // Every line of a script is checked before the game starts, not when it is reached.
+  if (!script.empty()) {
+    std::ifstream in(script);
+    const frontend::Script parsed = frontend::ParseScript(in);
+    for (const std::string& error : parsed.errors) std::fprintf(stderr, "holdem: %s: %s\n", script.c_str(), error.c_str());
+    if (!parsed.errors.empty()) return apps::kUsageError;
   }
 
   scene::GameOptions game;

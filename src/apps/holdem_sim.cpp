@@ -12,6 +12,7 @@
 #include <iostream>
 #include <string>
 
+#include "apps/command_line.h"
 #include "apps/sim_report_json.h"
 #include "game/keys.h"
 #include "engine/log.h"
@@ -99,9 +100,9 @@ int main(int argc, char** argv) {
   std::string historyFile;
   std::string journalFile;
 
-  app.add_option("--hands", hands, "Hands to play")->check(CLI::PositiveNumber)->capture_default_str();
+  app.add_option("--hands", hands, "Hands to play")->check(apps::WholeNumber<std::int64_t>(1))->capture_default_str();
   app.add_option("--level", level, "Table level, 0 to 3 (big blinds 10K, 20K, 40K, 100K)")
-      ->check(CLI::Range(0, 3))
+      ->check(apps::WholeNumber(0, 3))
       ->capture_default_str();
   app.add_option("--strategy", strategy,
                  "calling-station (checks or calls), tight (folds weak starting hands, raises strong ones),\n"
@@ -109,21 +110,30 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember(sim::StrategyNames()))
       ->capture_default_str();
   app.add_option("--seed", seed, "Seeds the deck, the bank and the strategy: the same seed plays the same game")
+      ->check(apps::WholeNumber<std::uint64_t>(0))
       ->capture_default_str();
   app.add_flag("--free-mode", freeMode, "Sit down in free mode: no entry tickets, no gems");
-  app.add_option("--fps", fps, "Virtual frames per second")->check(CLI::Range(1, 1000))->capture_default_str();
+  app.add_option("--fps", fps, "Virtual frames per second")->check(apps::WholeNumber(1, 1000))->capture_default_str();
   app.add_option("--data-dir", dataDir,
                  "Keep the settings file in this folder between runs (default: a first launch, kept in memory)");
   app.add_option("--wallet", wallet,
                  "Set the wallet to this many chip units (thousands of chips) before starting; levels 1 to 3\n"
                  "need more than a first launch's 1000")
-      ->check(CLI::NonNegativeNumber);
+      ->check(apps::WholeNumber(0));
   app.add_option("--leave-after", leaveAfter, "Leave the table after this many hands at it (default: stay)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(apps::WholeNumber(0));
   app.add_flag("--json", json, "Print the report as one JSON object");
   app.add_option("--hand-history", historyFile, "Write every hand to this file in the PokerStars text layout");
   app.add_option("--flush-journal", journalFile, "")->group("");  // for the kill-safety test
-  CLI11_PARSE(app, argc, argv);
+  app.set_version_flag("--version", std::string("holdem-sim ") + apps::kVersion);
+  if (const auto status = apps::ParseCommandLine(app, argc, argv, "holdem-sim")) return *status;
+
+  // A data folder that is a file would fail only at the first save, after every hand.
+  struct stat dataDirStat {};
+  if (!dataDir.empty() && ::stat(dataDir.c_str(), &dataDirStat) == 0 && !S_ISDIR(dataDirStat.st_mode)) {
+    std::cerr << "holdem-sim: --data-dir: " << dataDir << " is a file, not a folder\n";
+    return apps::kUsageError;
+  }
 
   std::ofstream history;
   if (!historyFile.empty()) {

@@ -172,6 +172,7 @@ int RunBatch(std::istream& in, std::ostream& out) {
       answers.clear();
     }
   };
+  if (!in.rdbuf()) return 0;  // a stream without a buffer has no lines
   std::streambuf& source = *in.rdbuf();
   for (;;) {
     // Only what has arrived: a program that writes a line and waits for its answer gets it.

@@ -114,8 +114,30 @@ TEST(HandEnumerationTest, EverySevenCardHandOnEveryCore) {
   EXPECT_EQ(counts.byType, expected);
   EXPECT_EQ(counts.total, 133784560u);
   EXPECT_EQ(HandsOfSize(7), 133784560u);
+  const CategoryCounts bulk = CountHandCategories(7);  // the same hands, counted without a Hand each
+  EXPECT_EQ(bulk.byType, counts.byType);
+  EXPECT_EQ(bulk.total, counts.total);
   EXPECT_TRUE(monotonic);
   EXPECT_EQ(lastDone, 133784560u);  // the last report is the whole
+}
+
+// The counting by rank pattern against a Hand per hand, for every smaller size.
+TEST(HandEnumerationTest, CountingByPatternMatchesEveryHand) {
+  for (int size = 2; size <= 6; ++size) {
+    const CategoryCounts each = EnumerateHands(size);
+    const CategoryCounts bulk = CountHandCategories(size);
+    EXPECT_EQ(bulk.byType, each.byType) << size << " cards";
+    EXPECT_EQ(bulk.total, HandsOfSize(size)) << size << " cards";
+  }
+  EXPECT_EQ(CountHandCategories(1).total, 0u);
+  EXPECT_EQ(CountHandCategories(8).total, 0u);
+}
+
+// More threads than units of work, or than the system gives, still count every hand.
+TEST(HandEnumerationTest, AbsurdThreadCountsAreCapped) {
+  const CategoryCounts counts = EnumerateHands(5, 100000);
+  EXPECT_EQ(counts.total, 2598960u);
+  EXPECT_EQ(counts.byType[static_cast<int>(HandType::StraightFlush)], 40u);
 }
 
 TEST(HandEnumerationTest, SizesOutsideTwoToSevenGiveNothing) {
