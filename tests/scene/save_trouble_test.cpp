@@ -96,4 +96,26 @@ TEST(SaveTrouble, AFlushTheDiskRefusesIsSaidOnceAndTriedAgainLater) {
   EXPECT_EQ(engine::SettingsStore(file).GetInt(Keys::INT_NUM_CHIP), 500) << "a later try saved the buy-in";
 }
 
+// After a failed save the next try waits a few seconds, but the host's pause (the app
+// going to the background, where it may be killed) saves at once.
+TEST(SaveTrouble, TheHostsPauseSavesAtOnceWithoutWaitingForTheRetry) {
+  Folder folder;
+  const fs::path file = folder.path / "settings.dat";
+  GameWorld::Options o;
+  o.standAlone = false;
+  o.settingsFile = file;
+  GameWorld w(o);
+  w.Run(0.5);
+  const fs::path blocker = file.string() + ".tmp";
+  fs::create_directories(blocker / "x");
+  w.world.settings().SetInt(Keys::INT_CHIP_SKIN_INDEX, 1);
+  w.Step();  // this frame's save fails
+  fs::remove_all(blocker);
+  w.Step();
+  EXPECT_NE(engine::SettingsStore(file).GetInt(Keys::INT_CHIP_SKIN_INDEX), 1) << "retried in the very next frame";
+  w.Host("gamePause");
+  w.Step();
+  EXPECT_EQ(engine::SettingsStore(file).GetInt(Keys::INT_CHIP_SKIN_INDEX), 1);
+}
+
 }  // namespace
