@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -133,6 +135,9 @@ TEST(SettingsStoreTest, AFileThatCannotBeReadIsLeftAloneAndNothingIsSavedOverIt)
     std::function<void(const fs::path& file)> mendIt;    // after the load
   };
   std::vector<int> hogs;  // descriptors that use up the process's allowance
+  rlimit limit{};
+  ::getrlimit(RLIMIT_NOFILE, &limit);
+  const rlimit saved = limit;
   const Case cases[] = {
       {"no permission", true, [](const fs::path& f) { fs::permissions(f, fs::perms::none); },
        [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write); }},
@@ -147,11 +152,15 @@ TEST(SettingsStoreTest, AFileThatCannotBeReadIsLeftAloneAndNothingIsSavedOverIt)
        }},
       {"too many open files", false,
        [&](const fs::path&) {
+         // A small allowance first, so that using it up takes a few descriptors, not thousands.
+         limit.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 256);
+         ::setrlimit(RLIMIT_NOFILE, &limit);
          for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) hogs.push_back(fd);
        },
        [&](const fs::path&) {
          for (int fd : hogs) ::close(fd);
          hogs.clear();
+         ::setrlimit(RLIMIT_NOFILE, &saved);
        }},
   };
   for (const Case& c : cases) {
