@@ -296,7 +296,8 @@ bool SettingsStore::Flush() {
   }
   ++flushes_;
   changed_ = false;
-  if (trouble_ == Trouble::NotSaved) Log::Write("Settings flush works again after " + std::to_string(failures_) + " failed attempts");
+  if (trouble_ == Trouble::NotSaved)
+    Log::Write("Settings flush works again after " + std::to_string(failures_) + " failed attempts");
   trouble_ = Trouble::None;
   failures_ = 0;
   return true;

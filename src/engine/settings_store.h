@@ -10,9 +10,8 @@ namespace engine {
 
 // Key-value store of integers, floats and texts by case-sensitive key.
 // Writes land in memory and mark the store changed when they change a value; Flush makes
-// them durable and atomic (temporary file, fsync,
-// rename, fsync of the folder), so a kill at any moment leaves the old or the new
-// contents. A missing file is a first launch. A file that was read and fails its checks is
+// them durable and atomic (temporary file, fsync, rename, fsync of the folder), so a kill
+// at any moment leaves the old or the new contents. A missing file is a first launch. A file that was read and fails its checks is
 // corrupt: moved aside, logged, and the store starts empty. One that cannot be read at all
 // (permission, I/O error, no descriptor left) is left alone: the store starts empty and
 // writes nothing, so a passing fault cannot hide the player's state under a new file.
