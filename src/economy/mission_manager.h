@@ -56,7 +56,7 @@ class MissionManager : public engine::Component {
   // completes today's challenge when it is the one asked for (straight, flush, full house).
   void CheckDailyChallenge(CorvalenGame::TexasHoldEm::HandType playerType);
 
-  // Counters fed by the result panel; none of these flushes the store.
+  // Counters fed by the result panel; none of these flushes the store: the frame's end saves them.
   void AddGamePlay();
   void AddChipEarned(int amount);
 

@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "engine/log.h"
@@ -161,26 +160,40 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
 void SettingsStore::Load() {
   values_.clear();
   changed_ = false;
+  trouble_ = Trouble::None;
   if (file_.empty()) return;
-  std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;  // first launch
-  std::ifstream in(file_, std::ios::binary);
   std::string text;
-  std::string problem;
-  if (!in) {
-    problem = "cannot be opened";
-  } else {
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    std::map<std::string, Value> parsed;
-    problem = DecodeValues(text, parsed);
-    if (problem.empty()) {
-      values_ = std::move(parsed);
-      return;
+  const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+  int readErrno = fd < 0 ? errno : 0;
+  if (fd < 0 && readErrno == ENOENT) return;  // first launch
+  if (fd >= 0) {
+    char buf[8192];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n > 0) {
+        text.append(buf, static_cast<std::size_t>(n));
+      } else if (n == 0) {
+        break;
+      } else if (errno != EINTR) {
+        readErrno = errno;
+        break;
+      }
     }
+    ::close(fd);
   }
-  in.close();
+  if (readErrno != 0) {
+    trouble_ = Trouble::NotLoaded;
+    Log::Write("Settings file " + file_.string() + " cannot be read (" + std::strerror(readErrno) +
+               "); it is left as it is and nothing is saved this session");
+    return;
+  }
+  std::map<std::string, Value> parsed;
+  const std::string problem = DecodeValues(text, parsed);
+  if (problem.empty()) {
+    values_ = std::move(parsed);
+    return;
+  }
+  std::error_code ec;
   // Keep the bad file for inspection under a name no later failure overwrites.
   std::filesystem::path aside;
   for (int n = 1;; ++n) {
@@ -250,6 +263,7 @@ bool SettingsStore::Flush() {
     changed_ = false;
     return true;
   }
+  if (trouble_ == Trouble::NotLoaded) return false;  // said at the load
   const std::string data = EncodeValues(values_);
   std::error_code ec;
   const auto dir = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
@@ -258,19 +272,19 @@ bool SettingsStore::Flush() {
   tmp += ".tmp";
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    Log::Write("Settings flush failed: cannot create " + tmp.string() + ": " + std::strerror(errno));
+    FlushFailed("cannot create " + tmp.string() + ": " + std::strerror(errno));
     return false;
   }
   const bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
   const int savedErrno = errno;
   ::close(fd);
   if (!written) {
-    Log::Write("Settings flush failed: cannot write " + tmp.string() + ": " + std::strerror(savedErrno));
+    FlushFailed("cannot write " + tmp.string() + ": " + std::strerror(savedErrno));
     ::unlink(tmp.c_str());
     return false;
   }
   if (::rename(tmp.c_str(), file_.c_str()) != 0) {
-    Log::Write("Settings flush failed: cannot replace " + file_.string() + ": " + std::strerror(errno));
+    FlushFailed("cannot replace " + file_.string() + ": " + std::strerror(errno));
     ::unlink(tmp.c_str());
     return false;
   }
@@ -282,7 +296,17 @@ bool SettingsStore::Flush() {
   }
   ++flushes_;
   changed_ = false;
+  if (trouble_ == Trouble::NotSaved)
+    Log::Write("Settings flush works again after " + std::to_string(failures_) + " failed attempts");
+  trouble_ = Trouble::None;
+  failures_ = 0;
   return true;
+}
+
+void SettingsStore::FlushFailed(const std::string& why) {
+  // A full disk fails every retry the same way: said once, until a flush works again.
+  if (failures_++ == 0) Log::Write("Settings flush failed: " + why + "; the file keeps what was saved before");
+  trouble_ = Trouble::NotSaved;
 }
 
 }  // namespace engine

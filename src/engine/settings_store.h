@@ -10,13 +10,20 @@ namespace engine {
 
 // Key-value store of integers, floats and texts by case-sensitive key.
 // Writes land in memory and mark the store changed when they change a value; Flush makes
-// them durable and atomic (temporary file, fsync,
-// rename, fsync of the folder), so a kill at any moment leaves the old or the new
-// contents. A missing file is a first launch; an unreadable one is moved aside, logged,
-// and the store starts empty.
+// them durable and atomic (temporary file, fsync, rename, fsync of the folder), so a kill
+// at any moment leaves the old or the new contents. A missing file is a first launch. A file that was read and fails its checks is
+// corrupt: moved aside, logged, and the store starts empty. One that cannot be read at all
+// (permission, I/O error, no descriptor left) is left alone: the store starts empty and
+// writes nothing, so a passing fault cannot hide the player's state under a new file.
 class SettingsStore {
  public:
   using Value = std::variant<std::int32_t, float, std::string>;
+  // What keeps the player's progress from the disk, if anything.
+  enum class Trouble {
+    None,
+    NotLoaded,  // the file could not be read: left alone, and nothing is written this session
+    NotSaved,   // the last flush failed (full disk, read-only folder); the file keeps the flush before
+  };
 
   SettingsStore() = default;  // in memory only: Flush does nothing
   explicit SettingsStore(std::filesystem::path file);
@@ -43,6 +50,7 @@ class SettingsStore {
   // Whether a write since the last successful flush changed a value (the world saves
   // only then).
   bool HasChanges() const { return changed_; }
+  Trouble CurrentTrouble() const { return trouble_; }
 
   const std::filesystem::path& File() const { return file_; }
   std::size_t FlushCount() const { return flushes_; }
@@ -58,9 +66,12 @@ class SettingsStore {
   std::map<std::string, Value> values_;
   std::size_t flushes_ = 0;
   bool changed_ = false;
+  Trouble trouble_ = Trouble::None;
+  std::size_t failures_ = 0;  // flushes failed in a row
   mutable std::set<std::string> typeWarned_;
   void WarnType(const std::string& key, const char* wanted) const;
   void Put(const std::string& key, Value value);
+  void FlushFailed(const std::string& why);
 };
 
 }  // namespace engine

@@ -48,6 +48,7 @@
 #include "ui/marquee_manager.h"
 #include "ui/player_guide_manager.h"
 #include "ui/popup_manager.h"
+#include "ui/save_trouble_notice.h"
 #include "ui/sound_manager.h"
 
 namespace scene {
@@ -630,6 +631,18 @@ void BuildResultPanel(GameObject& ui, Refs& r) {
 }
 
 // Popups over a darkened background, the gem waiting panel, the dialog switcher.
+// Over everything, even the gem wait: the one word that progress is not being kept.
+void BuildSaveTroubleBanner(GameObject& ui) {
+  constexpr int kOrder = d::kOrderWaitingPanel + 2;
+  GameObject& banner = Node(ui, "saveTroubleBanner", {0, d::kHeight / 2 - 1.3f, 0}, {d::kWidth, 0.9f});
+  Picture(banner, "saveTroubleStrip", {}, {d::kWidth, 0.9f}, "BannerStrip", kOrder, {0.45f, 0.05f, 0.05f, 0.9f});
+  auto& text = Label(banner, "txSaveTrouble", {}, {d::kWidth - 0.3f, 0.8f}, "", 18, kOrder + 1);
+  auto& notice = ui.AddChild("SaveTroubleNotice").AddComponent<SaveTroubleNotice>();
+  notice.banner = &banner;
+  notice.txMessage = &text;
+  banner.SetActive(false);
+}
+
 void BuildOverlays(GameObject& ui, Refs& r) {
   const Vec2 screen{d::kWidth, d::kHeight};
   GameObject& background = Node(ui, "popupBackground", {}, screen);
@@ -703,6 +716,7 @@ void BuildGameScene(engine::World& world, const GameOptions& options) {
         BuildResultPanel(ui, r);
         BuildFeePanels(ui, r);
         BuildOverlays(ui, r);
+        BuildSaveTroubleBanner(ui);
         r.skins->chipImages = std::move(chipImages);
 
         // Last, so that every manager is set up when the emulated host starts talking.

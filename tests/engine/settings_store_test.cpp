@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +14,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/settings_store.h"
@@ -119,6 +123,101 @@ TEST(SettingsStoreTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_FALSE(fs::exists(file));
     ++n;
   }
+}
+
+// A file that cannot be read is not corrupt: it is left where it is, untouched, and the
+// session keeps nothing rather than write a first launch over it.
+TEST(SettingsStoreTest, AFileThatCannotBeReadIsLeftAloneAndNothingIsSavedOverIt) {
+  struct Case {
+    const char* what;
+    bool rootBypasses;                                   // root reads it anyway
+    std::function<void(const fs::path& file)> breakIt;   // before the load
+    std::function<void(const fs::path& file)> mendIt;    // after the load
+  };
+  std::vector<int> hogs;  // descriptors that use up the process's allowance
+  rlimit limit{};
+  ::getrlimit(RLIMIT_NOFILE, &limit);
+  const rlimit saved = limit;
+  const Case cases[] = {
+      {"no permission", true, [](const fs::path& f) { fs::permissions(f, fs::perms::none); },
+       [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write); }},
+      {"a folder in its place (a read error)", false,
+       [](const fs::path& f) {
+         fs::rename(f, f.string() + ".real");
+         fs::create_directory(f);
+       },
+       [](const fs::path& f) {
+         fs::remove(f);
+         fs::rename(f.string() + ".real", f);
+       }},
+      {"too many open files", false,
+       [&](const fs::path&) {
+         // A small allowance first, so that using it up takes a few descriptors, not thousands.
+         limit.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 256);
+         ::setrlimit(RLIMIT_NOFILE, &limit);
+         for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) hogs.push_back(fd);
+       },
+       [&](const fs::path&) {
+         for (int fd : hogs) ::close(fd);
+         hogs.clear();
+         ::setrlimit(RLIMIT_NOFILE, &saved);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.rootBypasses && ::geteuid() == 0) continue;
+    TempDir dir;
+    const auto file = dir.path / "settings.dat";
+    {
+      engine::SettingsStore good(file);
+      good.SetInt("NUMCHIP", 1234);
+      ASSERT_TRUE(good.Flush());
+    }
+    std::string before;
+    {
+      std::ifstream in(file, std::ios::binary);
+      before.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    engine::LogCapture log;
+    c.breakIt(file);
+    engine::SettingsStore s(file);
+    c.mendIt(file);
+    EXPECT_FALSE(s.HasKey("NUMCHIP"));
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_NE(log.Lines()[0].find("cannot be read"), std::string::npos) << log.Lines()[0];
+    s.SetInt("NUMCHIP", 1000);  // a first launch's wallet
+    EXPECT_FALSE(s.Flush()) << "a session that could not read the file must not write over it";
+    EXPECT_EQ(s.CurrentTrouble(), engine::SettingsStore::Trouble::NotLoaded);
+    for (const auto& e : fs::directory_iterator(dir.path))
+      EXPECT_EQ(e.path().filename().string().find(".corrupt"), std::string::npos) << e.path();
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+  }
+}
+
+// A folder that takes no file: every flush fails, says so once, leaves the saved file as
+// it was, and the next flush after the folder mends succeeds.
+TEST(SettingsStoreTest, AFailingFlushKeepsTheSavedFileAndSucceedsOnceTheDiskTakesItAgain) {
+  TempDir dir;
+  const auto file = dir.path / "settings.dat";
+  engine::SettingsStore s(file);
+  s.SetInt("NUMCHIP", 1000);
+  ASSERT_TRUE(s.Flush());
+  // A directory where the temporary file goes refuses it, whoever runs the test.
+  const fs::path blocker = file.string() + ".tmp";
+  fs::create_directories(blocker / "x");
+  engine::LogCapture log;
+  s.SetInt("NUMCHIP", 500);
+  EXPECT_FALSE(s.Flush());
+  EXPECT_FALSE(s.Flush());
+  EXPECT_EQ(s.CurrentTrouble(), engine::SettingsStore::Trouble::NotSaved);
+  EXPECT_TRUE(s.HasChanges());
+  EXPECT_EQ(log.Lines().size(), 1u) << "a failure that repeats is said once";
+  EXPECT_EQ(engine::SettingsStore(file).GetInt("NUMCHIP"), 1000);
+  fs::remove_all(blocker);
+  EXPECT_TRUE(s.Flush());
+  EXPECT_EQ(s.CurrentTrouble(), engine::SettingsStore::Trouble::None);
+  EXPECT_EQ(engine::SettingsStore(file).GetInt("NUMCHIP"), 500);
 }
 
 TEST(SettingsStoreTest, FlushIntoAnUnwritableFolderFailsAndSaysSo) {
