@@ -122,7 +122,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 JNIEXPORT void JNICALL Java_com_corvalen_holdem_HoldemGame_nativeStart(JNIEnv* env, jclass cls, jstring dataDir,
-                                                                        jboolean hasSeed, jlong seed) {
+                                                                        jboolean hasSeed, jlong seed,
+                                                                        jboolean frameClock) {
   if (!dataDir) {
     Check(env, Status::BadArgument, "No data folder");
     return;
@@ -134,6 +135,7 @@ JNIEXPORT void JNICALL Java_com_corvalen_holdem_HoldemGame_nativeStart(JNIEnv* e
     return;
   }
   if (hasSeed) options.seed = static_cast<std::uint64_t>(seed);
+  options.frameClock = frameClock == JNI_TRUE;
   std::string error;
   const Status status = Game().Start(
       std::move(options),
