@@ -3,11 +3,13 @@ import java.nio.file.Files;
 import java.util.Arrays;
 
 import com.corvalen.holdem.HoldemGame;
+import com.corvalen.holdem.HostActivity;
 
 /**
  * What a host's frame costs through JNI at 540x960: advance one frame, draw it, pull its
  * sound; and the crossings alone (an advance of no time, a small audio pull). Wall-clock
- * medians and 99th percentiles in ms, over a lobby and a table (Play pressed a quarter in).
+ * medians and 99th percentiles in ms, over a lobby and a table (Play pressed a quarter in),
+ * with the test host (java/test) answering the game's calls.
  *
  *   java -Djava.library.path=build/release -cp build/release/tests/platform/jni/classes \
  *       bench/java/JniCrossingBench.java [frames]
@@ -18,6 +20,8 @@ public final class JniCrossingBench {
 
     public static void main(String[] args) throws Exception {
         int frames = args.length > 0 ? Integer.parseInt(args[0]) : 1200;
+        HostActivity host = new HostActivity();  // the test host answers as a real one: the game is the player's
+        host.onCreate();
         HoldemGame.openAudio(48000);
         HoldemGame.startRepeatable(Files.createTempDirectory("holdem-bench").toString(), 7);
         HoldemGame.setSurfaceSize(W, H);
@@ -51,6 +55,7 @@ public final class JniCrossingBench {
             tinyPull[i] = (t6 - t5) / 1e6;
         }
         HoldemGame.stop();
+        host.onDestroy();
         int warm = frames / 10;  // the JIT and the first pictures
         System.out.printf("JNI at %dx%d, %d frames (the first %d left out), wall ms median / p99:%n", W, H, frames, warm);
         print("advance(1/60)", advance, warm);

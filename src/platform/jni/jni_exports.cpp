@@ -59,6 +59,8 @@ class JniEmbedder final : public Embedder {
 
 }  // namespace
 
+JavaVM* Vm() { return g_vm; }
+
 void Throw(JNIEnv* env, const char* exceptionClass, const std::string& message) {
   if (env->ExceptionCheck()) return;
   if (jclass cls = env->FindClass(exceptionClass)) env->ThrowNew(cls, message.c_str());
