@@ -15,6 +15,7 @@
 #include "frontend/embedded_screen.h"
 #include "frontend/sdl/game_app.h"
 #include "frontend/sdl/scene_walk.h"
+#include "frontend/sdl/sound.h"
 #include "frontend/sdl/viewport.h"
 #include "scene/game_scene.h"
 
@@ -206,6 +207,51 @@ TEST(EmbeddedScreenTest, RefusesSizesAndBuffersItCannotDrawInto) {
   EXPECT_FALSE(screen.Draw(world, buffer.data(), 63 * 4, frontend::PixelOrder::Argb32, error));
   EXPECT_FALSE(screen.Draw(world, nullptr, 64 * 4, frontend::PixelOrder::Argb32, error));
   EXPECT_TRUE(screen.Draw(world, buffer.data(), 64 * 4, frontend::PixelOrder::Argb32, error)) << error;
+}
+
+// The host's sound is the desktop mixer's, at the host's rate, in 16 bits: the same clip
+// at the same level; held, it is silent and keeps its place; stopped, it is gone.
+TEST(EmbeddedSoundTest, GivesTheDesktopsMixAtTheHostsRateHeldAndStopped) {
+  constexpr int kRate = 48000, kChunk = 480;
+  engine::World world;
+  engine::AudioSource* source = nullptr;
+  world.Instantiate([&](engine::GameObject& o) { source = &o.AddComponent<engine::AudioSource>(); });
+  source->volume = 0.5f;
+  frontend::EmbeddedSound sound(kRate);
+  EXPECT_EQ(sound.sampleRate(), kRate);
+
+  // The desktop's mixer, fed the same clip at the same rate, is the reference.
+  frontend::SoundBank bank(kRate);
+  frontend::Mixer reference;
+  const auto id = reinterpret_cast<std::uintptr_t>(source);
+  reference.UpdateSource(id, 0.5f, false, false);
+  reference.Start(bank.Find("button"), id, false);
+  source->PlayOneShot("button");
+  sound.Pump(world);
+
+  std::vector<std::int16_t> got(kChunk * 2);
+  std::vector<float> want(kChunk * 2);
+  auto expectReference = [&](const char* what) {
+    sound.Read(got.data(), kChunk);
+    reference.Mix(want.data(), kChunk, 2);
+    int heard = 0;
+    for (int i = 0; i < kChunk * 2; ++i) {
+      ASSERT_EQ(got[i], static_cast<std::int16_t>(std::lround(want[i] * 32767.0f))) << what << " sample " << i;
+      heard = std::max(heard, std::abs(static_cast<int>(got[i])));
+    }
+    EXPECT_GT(heard, 500) << what;
+  };
+  auto expectSilence = [&](const char* what) {
+    sound.Read(got.data(), kChunk);
+    for (int i = 0; i < kChunk * 2; ++i) ASSERT_EQ(got[i], 0) << what << " sample " << i;
+  };
+  expectReference("first chunk");
+  sound.Hold(true);
+  expectSilence("held");
+  sound.Hold(false);
+  expectReference("after the hold, where it was");
+  sound.StopAll();
+  expectSilence("stopped");
 }
 
 }  // namespace
