@@ -10,8 +10,10 @@ import java.nio.ByteBuffer;
  * message happens there. {@link #sendMessage} may be called from any thread at any time
  * (also from inside a host call); the message is queued and delivered on the main thread at
  * the start of the next frame, in arrival order. {@link #start}, {@link #advance},
- * {@link #press} and {@link #stop} hand their work to the main thread and wait for it; they
- * must not be called from inside a host call (they throw {@link IllegalStateException}).
+ * {@link #press}, the frame, surface and touch calls, {@link #pause} and {@link #stop} hand
+ * their work to the main thread and wait for it; they must not be called from inside a host
+ * call (they throw {@link IllegalStateException}). {@link #readAudio} mixes on the calling
+ * thread (the host's audio thread) and never waits for a frame.
  *
  * <p>Frame time is the host's to give: the game moves only by the frames {@link #advance}
  * runs, 60 to a second of game time, as fast as the machine allows. The wall clock (the chip
