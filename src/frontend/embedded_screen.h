@@ -42,6 +42,12 @@ class EmbeddedScreen {
   int height() const;
   // Draws the scene as it is now into `pixels` (height rows of strideBytes each).
   bool Draw(const engine::World& world, void* pixels, int strideBytes, PixelOrder order, std::string& error);
+  // Draws the scene into the screen's own picture, to be read with Picture (one copy less
+  // for a host that copies the frame itself).
+  bool Render(const engine::World& world, std::string& error);
+  // The picture of the last Render, Argb32 rows `pitchBytes` apart; null before one. Valid
+  // until the next Render or Resize.
+  const std::uint32_t* Picture(int& pitchBytes) const;
   // One pointer's touch in surface pixels; a second finger while one is down is ignored.
   void Touch(engine::World& world, TouchAction action, int pointer, float x, float y);
   // What went wrong opening the fonts, one line each.

@@ -92,15 +92,10 @@ bool EmbeddedScreen::Resize(int w, int h, std::string& error) {
   return true;
 }
 
-bool EmbeddedScreen::Draw(const engine::World& world, void* pixels, int stride, PixelOrder order, std::string& error) {
+bool EmbeddedScreen::Render(const engine::World& world, std::string& error) {
   Impl& m = *impl_;
   if (!m.renderer) {
     error = "no surface size yet";
-    return false;
-  }
-  const int w = m.target->w, h = m.target->h;
-  if (!pixels || stride < w * 4) {
-    error = "a row of the frame needs " + std::to_string(w * 4) + " bytes";
     return false;
   }
   const Language language = SceneLanguage();
@@ -111,14 +106,39 @@ bool EmbeddedScreen::Draw(const engine::World& world, void* pixels, int stride, 
   if (!m.scene) m.scene = std::make_unique<SceneRenderer>(m.renderer, *m.fonts, *m.pictures);
   m.scene->Render(world, m.viewport);
   SDL_RenderFlush(m.renderer);  // queued drawing reaches the surface
+  return true;
+}
+
+const std::uint32_t* EmbeddedScreen::Picture(int& pitch) const {
+  if (!impl_->target) return nullptr;
+  pitch = impl_->target->pitch;
+  return static_cast<const std::uint32_t*>(impl_->target->pixels);
+}
+
+bool EmbeddedScreen::Draw(const engine::World& world, void* pixels, int stride, PixelOrder order, std::string& error) {
+  Impl& m = *impl_;
+  if (m.renderer && (!pixels || stride < m.target->w * 4)) {
+    error = "a row of the frame needs " + std::to_string(m.target->w * 4) + " bytes";
+    return false;
+  }
+  if (!Render(world, error)) return false;
+  const int w = m.target->w, h = m.target->h;
   const auto* src = static_cast<const Uint8*>(m.target->pixels);
   auto* dst = static_cast<Uint8*>(pixels);
-  if (order == PixelOrder::Argb32) {
-    for (int y = 0; y < h; ++y) std::memcpy(dst + static_cast<std::size_t>(y) * stride, src + y * m.target->pitch, w * 4u);
-  } else if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, src, m.target->pitch, SDL_PIXELFORMAT_RGBA32, dst,
-                               stride) != 0) {
-    error = std::string("could not convert the frame: ") + SDL_GetError();
-    return false;
+  for (int y = 0; y < h; ++y) {
+    const auto* from = reinterpret_cast<const std::uint32_t*>(src + static_cast<std::size_t>(y) * m.target->pitch);
+    auto* to = dst + static_cast<std::size_t>(y) * stride;
+    if (order == PixelOrder::Argb32) {
+      std::memcpy(to, from, w * 4u);
+      continue;
+    }
+    // 0xAARRGGBB to the bytes R, G, B, A: on a little-endian machine, red and blue change places.
+    for (int x = 0; x < w; ++x) {
+      std::uint32_t v = from[x];
+      if constexpr (SDL_BYTEORDER == SDL_LIL_ENDIAN) v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+      else v = (v << 8) | (v >> 24);
+      std::memcpy(to + x * 4, &v, 4);
+    }
   }
   return true;
 }

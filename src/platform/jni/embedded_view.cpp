@@ -35,6 +35,14 @@ bool EmbeddedView::Draw(const engine::World& world, void* pixels, int strideByte
   return screen_->Draw(world, pixels, strideBytes, order, error);
 }
 
+bool EmbeddedView::Render(const engine::World& world, std::string& error) {
+  if (!screen_) {
+    error = "no surface size yet";
+    return false;
+  }
+  return screen_->Render(world, error);
+}
+
 void EmbeddedView::Touch(engine::World& world, frontend::TouchAction action, int pointer, float x, float y) {
   if (screen_) screen_->Touch(world, action, pointer, x, y);
 }

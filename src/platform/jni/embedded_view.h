@@ -24,6 +24,8 @@ class EmbeddedView {
   int width() const { return screen_ ? screen_->width() : 0; }
   int height() const { return screen_ ? screen_->height() : 0; }
   bool Draw(const engine::World& world, void* pixels, int strideBytes, frontend::PixelOrder order, std::string& error);
+  bool Render(const engine::World& world, std::string& error);
+  const std::uint32_t* Picture(int& pitchBytes) const { return screen_ ? screen_->Picture(pitchBytes) : nullptr; }
   void Touch(engine::World& world, frontend::TouchAction action, int pointer, float x, float y);
   void DropSurface();
   void AfterFrame(engine::World& world);

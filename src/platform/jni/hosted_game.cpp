@@ -90,6 +90,7 @@ void HostedGame::MainThread(StartOptions options, Embedder& embedder, Startup& s
     world_ = std::make_unique<engine::World>();
     world_->SetSettings(std::make_unique<engine::SettingsStore>(options.dataDir / engine::kSettingsFileName));
     if (options.seed) world_->random().Seed(*options.seed);
+    if (options.frameClock) world_->clock().UseVirtualTime(engine::DateTime::LocalNow());
     world_->SetHostBridge(embedder.Bridge());
     scene_.build(*world_, options);
   } catch (const std::exception& e) {

@@ -22,6 +22,9 @@ namespace holdem_jni {
 struct StartOptions {
   std::filesystem::path dataDir;  // holds the settings file; created when missing
   std::optional<std::uint64_t> seed;
+  // The wall clock moves with the frames from the local time at start, as the desktop's
+  // scripts run: a repeatable game (tests, replays). Off: the system's clock.
+  bool frameClock = false;
 };
 
 // What the game's main thread needs from the program that embeds it: joining the host's

@@ -59,6 +59,8 @@ class JniEmbedder final : public Embedder {
 
 }  // namespace
 
+JavaVM* Vm() { return g_vm; }
+
 void Throw(JNIEnv* env, const char* exceptionClass, const std::string& message) {
   if (env->ExceptionCheck()) return;
   if (jclass cls = env->FindClass(exceptionClass)) env->ThrowNew(cls, message.c_str());
@@ -122,7 +124,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 JNIEXPORT void JNICALL Java_com_corvalen_holdem_HoldemGame_nativeStart(JNIEnv* env, jclass cls, jstring dataDir,
-                                                                        jboolean hasSeed, jlong seed) {
+                                                                        jboolean hasSeed, jlong seed,
+                                                                        jboolean frameClock) {
   if (!dataDir) {
     Check(env, Status::BadArgument, "No data folder");
     return;
@@ -134,6 +137,7 @@ JNIEXPORT void JNICALL Java_com_corvalen_holdem_HoldemGame_nativeStart(JNIEnv* e
     return;
   }
   if (hasSeed) options.seed = static_cast<std::uint64_t>(seed);
+  options.frameClock = frameClock == JNI_TRUE;
   std::string error;
   const Status status = Game().Start(
       std::move(options),

@@ -7,6 +7,8 @@
 
 namespace holdem_jni {
 
+// The JVM that loaded the library.
+JavaVM* Vm();
 // The process's one game.
 HostedGame& Game();
 // Leaves a Java exception pending, unless one already is.

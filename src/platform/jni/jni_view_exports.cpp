@@ -17,10 +17,6 @@
 namespace holdem_jni {
 namespace {
 
-// A frame into an int[] is drawn into this, then copied out on the caller's thread.
-std::mutex g_frameMutex;
-std::vector<std::uint32_t> g_frame;
-
 constexpr const char* kStateError = "java/lang/IllegalStateException";
 constexpr const char* kArgumentError = "java/lang/IllegalArgumentException";
 
@@ -83,12 +79,33 @@ JNIEXPORT void JNICALL Java_com_corvalen_holdem_HoldemGame_nativeSurfaceDestroye
 
 JNIEXPORT void JNICALL Java_com_corvalen_holdem_HoldemGame_nativeDrawFrameInts(JNIEnv* env, jclass, jintArray argb,
                                                                                jint width, jint height) {
-  std::lock_guard lock(holdem_jni::g_frameMutex);
-  const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  holdem_jni::g_frame.resize(n);
-  if (!holdem_jni::DrawInto(env, width, height, holdem_jni::g_frame.data(), width * 4, frontend::PixelOrder::Argb32))
-    return;
-  env->SetIntArrayRegion(argb, 0, static_cast<jsize>(n), reinterpret_cast<const jint*>(holdem_jni::g_frame.data()));
+  // The main thread copies its picture into the array itself (through a global reference: a
+  // local one belongs to this thread), so the frame is copied once.
+  jobject target = env->NewGlobalRef(argb);
+  if (!target) return;  // out of memory, pending
+  std::string error;
+  bool drawn = false;
+  const bool ran = OnMain(env, [&](engine::World& world) {
+    if (!View().Resize(width, height, error) || !View().Render(world, error)) return;
+    JNIEnv* main = nullptr;
+    if (holdem_jni::Vm()->GetEnv(reinterpret_cast<void**>(&main), JNI_VERSION_1_6) != JNI_OK) {
+      error = "the main thread is not attached";
+      return;
+    }
+    int pitch = 0;
+    const auto* rows = reinterpret_cast<const jint*>(View().Picture(pitch));
+    auto* array = static_cast<jintArray>(target);
+    if (pitch == width * 4) {
+      main->SetIntArrayRegion(array, 0, width * height, rows);
+    } else {
+      for (int y = 0; y < height; ++y)
+        main->SetIntArrayRegion(array, y * width, width, rows + static_cast<std::size_t>(y) * (pitch / 4));
+    }
+    drawn = !main->ExceptionCheck();
+    main->ExceptionClear();
+  });
+  env->DeleteGlobalRef(target);
+  if (ran && !drawn) Throw(env, holdem_jni::kArgumentError, "The frame could not be drawn: " + error);
 }
 
 JNIEXPORT void JNICALL Java_com_corvalen_holdem_HoldemGame_nativeDrawFrameBuffer(JNIEnv* env, jclass, jobject buffer,

@@ -15,6 +15,7 @@
 #include "frontend/embedded_screen.h"
 #include "frontend/sdl/game_app.h"
 #include "frontend/sdl/scene_walk.h"
+#include "frontend/sdl/sound.h"
 #include "frontend/sdl/viewport.h"
 #include "scene/game_scene.h"
 
@@ -26,19 +27,24 @@ using Pixels = std::vector<std::uint32_t>;
 constexpr double kFrame = 1.0 / 60;
 const engine::DateTime kStart{2026, 3, 14, 10, 0, 0};
 
-// What both front-ends do, in order: run frames, tap a control, photograph the screen.
+// What both front-ends do, in order: touch a control, run frames, photograph the screen.
+enum class Touch { None, Tap, Hold, Release, Drag };
 struct Step {
+  Touch touch;
+  const char* control;
   int frames;
-  const char* tap;  // null: none
   bool shot;
 };
+constexpr float kDragTo = 0.37f;  // of the control's width, away from a step of the amount
 const Step kSteps[] = {
-    {60, nullptr, true},           // the lobby
-    {1, "playButton", false},      // to the table
-    {150, nullptr, true},          // the first hand dealt
-    {1, "callOrCheckButton", false},
-    {120, nullptr, true},
+    {Touch::None, nullptr, 60, true},  // the lobby
+    {Touch::Tap, "playButton", 150, true},  // the first hand dealt
+    {Touch::Tap, "callOrCheckButton", 120, true},
+    {Touch::Hold, "opponentPhoto", 60, true},  // the opponent's info while held
+    {Touch::Release, "opponentPhoto", 30, false},
+    {Touch::Drag, "raiseBar", 10, true},
 };
+constexpr std::size_t kShots = 5;
 
 void BuildScene(engine::World& world) {
   world.clock().UseVirtualTime(kStart);
@@ -46,6 +52,27 @@ void BuildScene(engine::World& world) {
   game.seed = 7;
   game.country = "US";
   scene::BuildGameScene(world, game);
+}
+
+engine::GameObject* FindShown(engine::GameObject* o, const std::string& name) {
+  if (!o->activeSelf()) return nullptr;
+  if (o->name() == name) return o;
+  for (std::size_t i = 0; i < o->childCount(); ++i)
+    if (auto* f = FindShown(o->GetChild(i), name)) return f;
+  return nullptr;
+}
+
+// Where a control's picture lies in the world.
+frontend::Placement PlaceOf(engine::World& world, const std::string& name) {
+  engine::GameObject* o = nullptr;
+  for (engine::GameObject* root : world.Roots())
+    if ((o = FindShown(root, name))) break;
+  EXPECT_TRUE(o) << name;
+  if (!o) return {};
+  engine::Vec2 size = o->transform.size;
+  if (size.x == 0 && size.y == 0)
+    if (auto* i = o->GetComponent<engine::Image>()) size = i->sprite.size;
+  return frontend::Place(*o, size);
 }
 
 // The desktop game offscreen, tapping where each control is drawn, photographed to PNG.
@@ -61,8 +88,15 @@ std::vector<Pixels> DesktopShots(int w, int h, const fs::path& dir) {
   app.Build(BuildScene);
   std::vector<Pixels> shots;
   for (const Step& s : kSteps) {
-    if (s.tap) {
-      EXPECT_TRUE(app.Tap(s.tap, error)) << s.tap << ": " << error;
+    switch (s.touch) {
+      case Touch::None: break;
+      case Touch::Tap: EXPECT_TRUE(app.Tap(s.control, error)) << s.control << ": " << error; break;
+      case Touch::Hold: app.pointer().Down(app.world(), PlaceOf(app.world(), s.control).centre); break;
+      case Touch::Release:
+        app.pointer().Up(app.world(), PlaceOf(app.world(), s.control).centre);
+        app.pointer().Leave();
+        break;
+      case Touch::Drag: EXPECT_TRUE(app.DragTo(s.control, kDragTo, error)) << s.control << ": " << error; break;
     }
     for (int i = 0; i < s.frames; ++i) app.Frame(kFrame);
     if (!s.shot) continue;
@@ -82,27 +116,6 @@ std::vector<Pixels> DesktopShots(int w, int h, const fs::path& dir) {
   return shots;
 }
 
-engine::GameObject* FindShown(engine::GameObject* o, const std::string& name) {
-  if (!o->activeSelf()) return nullptr;
-  if (o->name() == name) return o;
-  for (std::size_t i = 0; i < o->childCount(); ++i)
-    if (auto* f = FindShown(o->GetChild(i), name)) return f;
-  return nullptr;
-}
-
-// Where a host would touch a control: the centre of its picture, in surface pixels.
-engine::Vec2 PixelOf(engine::World& world, const std::string& name, int w, int h) {
-  engine::GameObject* o = nullptr;
-  for (engine::GameObject* root : world.Roots())
-    if ((o = FindShown(root, name))) break;
-  EXPECT_TRUE(o) << name;
-  if (!o) return {};
-  engine::Vec2 size = o->transform.size;
-  if (size.x == 0 && size.y == 0)
-    if (auto* i = o->GetComponent<engine::Image>()) size = i->sprite.size;
-  return frontend::Viewport(w, h).ToPixels(frontend::Place(*o, size).centre);
-}
-
 // The same game on the embedded screen: frames drawn into host memory, touches by pixel.
 std::vector<Pixels> EmbeddedShots(int w, int h, frontend::PixelOrder order, int strideBytes) {
   engine::World world;
@@ -115,11 +128,19 @@ std::vector<Pixels> EmbeddedShots(int w, int h, frontend::PixelOrder order, int 
   world.Step(0);  // the desktop's first frame
   draw();
   std::vector<Pixels> shots;
+  const frontend::Viewport pixels(w, h);
   for (const Step& s : kSteps) {
-    if (s.tap) {
-      const engine::Vec2 at = PixelOf(world, s.tap, w, h);
-      screen.Touch(world, frontend::TouchAction::Down, 3, at.x, at.y);
-      screen.Touch(world, frontend::TouchAction::Up, 3, at.x, at.y);
+    if (s.touch != Touch::None) {
+      const frontend::Placement p = PlaceOf(world, s.control);
+      const engine::Vec2 at = pixels.ToPixels(p.centre);
+      if (s.touch == Touch::Tap || s.touch == Touch::Hold || s.touch == Touch::Drag)
+        screen.Touch(world, frontend::TouchAction::Down, 3, at.x, at.y);
+      if (s.touch == Touch::Drag) {
+        const engine::Vec2 to = pixels.ToPixels({p.centre.x - p.half.x + 2 * p.half.x * kDragTo, p.centre.y});
+        screen.Touch(world, frontend::TouchAction::Move, 3, to.x, to.y);
+        screen.Touch(world, frontend::TouchAction::Up, 3, to.x, to.y);
+      }
+      if (s.touch == Touch::Tap || s.touch == Touch::Release) screen.Touch(world, frontend::TouchAction::Up, 3, at.x, at.y);
     }
     for (int i = 0; i < s.frames; ++i) {
       world.Step(kFrame);
@@ -157,7 +178,7 @@ TEST(EmbeddedScreenTest, FramesEqualTheDesktopsScreenshotsPixelForPixel) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " padding " + std::to_string(c.padding));
     const auto desktop = DesktopShots(c.w, c.h, dir);
     const auto embedded = EmbeddedShots(c.w, c.h, c.order, c.w * 4 + c.padding);
-    ASSERT_EQ(desktop.size(), 3u);
+    ASSERT_EQ(desktop.size(), kShots);
     ASSERT_EQ(embedded.size(), desktop.size());
     for (std::size_t i = 0; i < desktop.size(); ++i) {
       std::size_t differ = 0, first = 0;
@@ -165,9 +186,8 @@ TEST(EmbeddedScreenTest, FramesEqualTheDesktopsScreenshotsPixelForPixel) {
         if (desktop[i][p] != embedded[i][p] && differ++ == 0) first = p;
       EXPECT_EQ(differ, 0u) << "shot " << i << ": first at (" << first % c.w << ", " << first / c.w << ")";
     }
-    // The shots are of different screens: the touches reached the game.
-    EXPECT_NE(embedded[0], embedded[1]);
-    EXPECT_NE(embedded[1], embedded[2]);
+    // Each shot shows a new screen: every touch reached the game.
+    for (std::size_t i = 1; i < embedded.size(); ++i) EXPECT_NE(embedded[i - 1], embedded[i]) << "shot " << i;
   }
   fs::remove_all(dir);
 }
@@ -187,6 +207,51 @@ TEST(EmbeddedScreenTest, RefusesSizesAndBuffersItCannotDrawInto) {
   EXPECT_FALSE(screen.Draw(world, buffer.data(), 63 * 4, frontend::PixelOrder::Argb32, error));
   EXPECT_FALSE(screen.Draw(world, nullptr, 64 * 4, frontend::PixelOrder::Argb32, error));
   EXPECT_TRUE(screen.Draw(world, buffer.data(), 64 * 4, frontend::PixelOrder::Argb32, error)) << error;
+}
+
+// The host's sound is the desktop mixer's, at the host's rate, in 16 bits: the same clip
+// at the same level; held, it is silent and keeps its place; stopped, it is gone.
+TEST(EmbeddedSoundTest, GivesTheDesktopsMixAtTheHostsRateHeldAndStopped) {
+  constexpr int kRate = 48000, kChunk = 480;
+  engine::World world;
+  engine::AudioSource* source = nullptr;
+  world.Instantiate([&](engine::GameObject& o) { source = &o.AddComponent<engine::AudioSource>(); });
+  source->volume = 0.5f;
+  frontend::EmbeddedSound sound(kRate);
+  EXPECT_EQ(sound.sampleRate(), kRate);
+
+  // The desktop's mixer, fed the same clip at the same rate, is the reference.
+  frontend::SoundBank bank(kRate);
+  frontend::Mixer reference;
+  const auto id = reinterpret_cast<std::uintptr_t>(source);
+  reference.UpdateSource(id, 0.5f, false, false);
+  reference.Start(bank.Find("button"), id, false);
+  source->PlayOneShot("button");
+  sound.Pump(world);
+
+  std::vector<std::int16_t> got(kChunk * 2);
+  std::vector<float> want(kChunk * 2);
+  auto expectReference = [&](const char* what) {
+    sound.Read(got.data(), kChunk);
+    reference.Mix(want.data(), kChunk, 2);
+    int heard = 0;
+    for (int i = 0; i < kChunk * 2; ++i) {
+      ASSERT_EQ(got[i], static_cast<std::int16_t>(std::lround(want[i] * 32767.0f))) << what << " sample " << i;
+      heard = std::max(heard, std::abs(static_cast<int>(got[i])));
+    }
+    EXPECT_GT(heard, 500) << what;
+  };
+  auto expectSilence = [&](const char* what) {
+    sound.Read(got.data(), kChunk);
+    for (int i = 0; i < kChunk * 2; ++i) ASSERT_EQ(got[i], 0) << what << " sample " << i;
+  };
+  expectReference("first chunk");
+  sound.Hold(true);
+  expectSilence("held");
+  sound.Hold(false);
+  expectReference("after the hold, where it was");
+  sound.StopAll();
+  expectSilence("stopped");
 }
 
 }  // namespace

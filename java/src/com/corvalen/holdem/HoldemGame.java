@@ -10,8 +10,10 @@ import java.nio.ByteBuffer;
  * message happens there. {@link #sendMessage} may be called from any thread at any time
  * (also from inside a host call); the message is queued and delivered on the main thread at
  * the start of the next frame, in arrival order. {@link #start}, {@link #advance},
- * {@link #press} and {@link #stop} hand their work to the main thread and wait for it; they
- * must not be called from inside a host call (they throw {@link IllegalStateException}).
+ * {@link #press}, the frame, surface and touch calls, {@link #pause} and {@link #stop} hand
+ * their work to the main thread and wait for it; they must not be called from inside a host
+ * call (they throw {@link IllegalStateException}). {@link #readAudio} mixes on the calling
+ * thread (the host's audio thread) and never waits for a frame.
  *
  * <p>Frame time is the host's to give: the game moves only by the frames {@link #advance}
  * runs, 60 to a second of game time, as fast as the machine allows. The wall clock (the chip
@@ -38,12 +40,22 @@ public final class HoldemGame {
      * asks the host for its activity object.
      */
     public static void start(String dataDir) {
-        nativeStart(requireText(dataDir, "dataDir"), false, 0);
+        nativeStart(requireText(dataDir, "dataDir"), false, 0, false);
     }
 
     /** As {@link #start(String)}, with the game's random source seeded for a repeatable run. */
     public static void start(String dataDir, long seed) {
-        nativeStart(requireText(dataDir, "dataDir"), true, seed);
+        nativeStart(requireText(dataDir, "dataDir"), true, seed, false);
+    }
+
+    /**
+     * As {@link #start(String, long)}, with the wall clock (the wallet's recovery, the
+     * tickets' countdown) moving with the frames from the local time now, as the desktop's
+     * scripts run: the same seed, touches and frames give the same pictures. For tests and
+     * replays; a player's game takes the system's clock.
+     */
+    public static void startRepeatable(String dataDir, long seed) {
+        nativeStart(requireText(dataDir, "dataDir"), true, seed, true);
     }
 
     /** The longest step {@link #advance} takes, in seconds. */
@@ -247,7 +259,7 @@ public final class HoldemGame {
         return value;
     }
 
-    private static native void nativeStart(String dataDir, boolean hasSeed, long seed);
+    private static native void nativeStart(String dataDir, boolean hasSeed, long seed, boolean frameClock);
     private static native void nativeAdvance(double seconds);
     private static native boolean nativePress(String control);
     private static native void nativeSendMessage(String objectName, String methodName, String argument);

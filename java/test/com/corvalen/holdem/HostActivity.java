@@ -193,12 +193,21 @@ public class HostActivity {
 
     /** Tries to drive the game from inside a host call; records what that threw. */
     public void reenter() {
-        String outcome;
-        try {
-            HoldemGame.advance(1);
-            outcome = "advanced";
-        } catch (IllegalStateException e) {
-            outcome = "refused";
+        String outcome = "refused";
+        Runnable[] drives = {
+            () -> HoldemGame.advance(1),
+            () -> HoldemGame.drawFrame(new int[4], 2, 2),
+            () -> HoldemGame.setSurfaceSize(2, 2),
+            () -> HoldemGame.touch(HoldemGame.TOUCH_DOWN, 0, 1, 1),
+            HoldemGame::pause,
+        };
+        for (Runnable drive : drives) {
+            try {
+                drive.run();
+                outcome = "advanced";
+            } catch (IllegalStateException e) {
+                // waiting for itself: refused, as it must be
+            }
         }
         HoldemGame.sendMessage("Probe", "echo", "from inside " + HoldemGame.isGameThread());
         record("reenter", outcome);
