@@ -16,7 +16,7 @@
 #include "engine/world.h"
 #include "frontend/embedded_screen.h"
 #include "scene/game_scene.h"
-#include "scene/tap.h"
+#include "engine/hit_test.h"
 
 namespace {
 
@@ -71,10 +71,10 @@ int main(int argc, char** argv) {
   // A lobby, then hands at the table: Play, and check or call whenever the game lets us.
   std::vector<double> argbMs, rgbaMs, stepMs, wallMs;
   for (int i = 0; i < frames; ++i) {
-    if (i == frames / 4) scene::Tap(world, "playButton");
+    if (i == frames / 4) engine::TapControl(world, "playButton");
     if (i > frames / 4 && i % 30 == 0)
       for (const char* c : {"btBuyIn", "closeResultButton", "callOrCheckButton"})
-        if (scene::Tap(world, c)) break;
+        if (engine::TapControl(world, c)) break;
     double t = ThreadCpuMs();
     world.Step(1.0 / 60);
     stepMs.push_back(ThreadCpuMs() - t);

@@ -149,10 +149,9 @@ TEST(ChipLedger, ChipsWithoutACauseAreCaught) {
   }
 }
 
-// Known fault of the table, to be enabled with its fix: leaving while the result panel
-// shows closes the table before the pot is paid, and the pot the player has just won goes
-// with the bank.
-TEST(ChipLedger, DISABLED_LeavingDuringTheResultKeepsTheWonPot) {
+// Leaving while the result panel shows used to close the table before the pot was paid, so
+// the pot the player had just won went with the bank.
+TEST(ChipLedger, LeavingDuringTheResultKeepsTheWonPot) {
   GameWorld w;
   SitDown(w);
   table_support::ChipLedger ledger(w);

@@ -99,11 +99,9 @@ TEST(BadInput, RandomPressesOverManyHands) {
       if (!waitingForPlayer) stall = "stalled at t=" + std::to_string(w.Now()) + " state " + std::to_string(now[0]);
     }
   }
-  // Random presses leave during the result panel now and then, which loses the pot just
-  // won: a known fault of the table, reproduced on its own by
-  // ChipLedger.DISABLED_LeavingDuringTheResultKeepsTheWonPot. Any other leak fails here.
-  for (const auto& leak : ledger.leaks)
-    if (leak.kind != sim::ChipLedger::Leak::DecidedPotForfeit) ADD_FAILURE() << leak.what;
+  // Random presses leave during the result panel now and then: the pot won must go with
+  // the player (ChipLedger.LeavingDuringTheResultKeepsTheWonPot shows it on its own).
+  for (const auto& leak : ledger.leaks) ADD_FAILURE() << leak.what;
   EXPECT_EQ(stall, "");
   EXPECT_GE(deals, kHands);
   EXPECT_EQ(results + abandoned + (handOpen ? 1 : 0), deals);
