@@ -26,7 +26,13 @@ function(allowed_for layer out)
 endfunction()
 
 set(known ${core} sim frontend platform apps)
+# A relative folder (-DSOURCE_DIR=.) globs nothing in script mode: make it absolute, and
+# refuse to pass a tree in which no source was found.
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
+if(NOT sources)
+  message(FATAL_ERROR "No sources under ${SOURCE_DIR}/src: give -DSOURCE_DIR=<repository>.")
+endif()
 set(failures 0)
 foreach(file ${sources})
   string(REGEX MATCH "^src/([a-z_]+)/" _ ${file})
