@@ -103,8 +103,9 @@ TapCheck CheckTap(const World& world, GameObject& o) {
     check.point = Place(o, size).centre;
     check.hit = HitTest(world, check.point);
     if (check.hit.receiver != &o) {
+      if (!check.hit.target || check.hit.target == &o) return refuse(TapRefusal::TakesNoInput);
       check.cover = check.hit.target;
-      return refuse(check.cover && check.cover != &o ? TapRefusal::Covered : TapRefusal::TakesNoInput);
+      return refuse(TapRefusal::Covered);
     }
     if (!check.hit.interactable) return refuse(TapRefusal::NotInteractable);
   } else if (!HasPointerReceiver(o)) {
