@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "engine/random.h"
 #include "support/small_scenes.h"
 
 namespace {
@@ -125,6 +129,60 @@ TEST(HitTest, WhatATapOnTheTargetReaches) {
     // Tapping does exactly what the check says.
     EXPECT_EQ(bool(engine::TapControl(s.world, s.target)), c.refusal == TapRefusal::None);
     EXPECT_EQ(s.taps.clicks, c.refusal == TapRefusal::None ? 1 : 0);
+  }
+}
+
+// The hit test walks the scene once without sorting; it must land where reading the
+// drawn order from the top would, on scenes of overlapping, nested, turned pictures and
+// receivers with groups that let rays through.
+TEST(HitTest, LandsOnTheTopmostOfTheDrawnOrder) {
+  engine::Random dice(20261223);
+  for (int scene = 0; scene < 40; ++scene) {
+    SCOPED_TRACE(scene);
+    engine::World world;
+    std::vector<engine::GameObject*> nodes{&frontend_test::Root(world)};
+    for (int i = 0; i < 30; ++i) {
+      engine::GameObject& parent = *nodes[static_cast<std::size_t>(dice.Range(0, static_cast<int>(nodes.size())))];
+      const engine::Vec2 at{dice.Value() * 4 - 2, dice.Value() * 4 - 2};
+      const engine::Vec2 size{0.5f + dice.Value() * 2, 0.5f + dice.Value() * 2};
+      engine::GameObject* o = nullptr;
+      switch (dice.Range(0, 4)) {
+        case 0: o = &AddPanel(parent, "panel" + std::to_string(i), at, size, dice.Range(0, 4)); break;
+        case 1:  // a picture that is no raycast target
+          o = &AddPanel(parent, "glow" + std::to_string(i), at, size, dice.Range(0, 4));
+          o->GetComponent<engine::Image>()->raycastTarget = false;
+          break;
+        case 2:  // a bare receiver over a text of some order
+          o = &parent.AddChild("hold" + std::to_string(i));
+          o->transform.localPosition = {at.x, at.y, 0};
+          o->transform.size = size;
+          o->AddComponent<engine::Text>().text = "info";
+          o->GetComponent<engine::Text>()->sortingOrder = dice.Range(0, 4);
+          o->AddComponent<Recorder>();
+          break;
+        default:
+          o = &AddPanel(parent, "button" + std::to_string(i), at, size, dice.Range(0, 4));
+          o->AddComponent<Recorder>();
+      }
+      if (dice.Range(0, 5) == 0) o->transform.localEulerAngles = {0, 0, dice.Value() * 90};
+      if (dice.Range(0, 6) == 0) o->AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
+      if (dice.Range(0, 8) == 0) o->SetActive(false);
+      nodes.push_back(o);
+    }
+    const std::vector<engine::Visual> drawn = engine::CollectVisuals(world, true);
+    for (int k = 0; k < 50; ++k) {
+      const engine::Vec2 p{dice.Value() * 5 - 2.5f, dice.Value() * 5 - 2.5f};
+      const engine::GameObject* expected = nullptr;
+      for (auto it = drawn.rbegin(); it != drawn.rend() && !expected; ++it) {
+        const bool ray = it->kind == engine::VisualKind::Receiver ||
+                         (it->kind == engine::VisualKind::Image &&
+                          static_cast<engine::Image*>(it->component)->raycastTarget);
+        if (ray && it->blocksRaycasts && engine::Place(*it->object, engine::VisualSize(*it)).Contains(p))
+          expected = it->object;
+      }
+      const std::optional<engine::Visual> top = engine::TopmostTarget(world, p);
+      EXPECT_EQ(top ? top->object : nullptr, expected) << p.x << "," << p.y;
+    }
   }
 }
 
