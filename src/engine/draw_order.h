@@ -39,7 +39,8 @@ struct Visual {
 
 // Every active drawable (and, when asked, every pointer receiver with no image of its
 // own) bottom to top: by sorting order, then hierarchy. The window draws in this order
-// and the hit test reads it from the top, so what is seen on top takes the tap.
+// and the hit test takes the topmost under the pointer, so what is seen on top takes the
+// tap.
 std::vector<Visual> CollectVisuals(const World& world, bool withReceivers);
 
 // The topmost visual a pointer at a world point lands on, in the same order: images that

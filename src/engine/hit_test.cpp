@@ -49,6 +49,14 @@ void PressDirectly(GameObject& o) {
   for (auto* r : receivers) r->OnPointerClick(0);
 }
 
+// A checked tap: a finger down and up at the point (the check has just looked there).
+void Press(World& world, const TapCheck& check) {
+  if (!check.aimed) return PressDirectly(*check.control);
+  PointerInput finger;
+  finger.Down(world, check.point, check.hit);
+  finger.Up(world, check.point);
+}
+
 }  // namespace
 
 PointerHit HitTest(const World& world, Vec2 p) {
@@ -103,8 +111,9 @@ TapCheck CheckTap(const World& world, GameObject& o) {
     check.point = Place(o, size).centre;
     check.hit = HitTest(world, check.point);
     if (check.hit.receiver != &o) {
+      if (!check.hit.target || check.hit.target == &o) return refuse(TapRefusal::TakesNoInput);
       check.cover = check.hit.target;
-      return refuse(check.cover && check.cover != &o ? TapRefusal::Covered : TapRefusal::TakesNoInput);
+      return refuse(TapRefusal::Covered);
     }
     if (!check.hit.interactable) return refuse(TapRefusal::NotInteractable);
   } else if (!HasPointerReceiver(o)) {
@@ -116,24 +125,13 @@ TapCheck CheckTap(const World& world, GameObject& o) {
 TapCheck CheckTap(const World& world, std::string_view name) {
   // Two alerts stacked share their buttons' names: the copy a finger can reach is meant.
   TapCheck first;
-  bool any = false;
   for (GameObject* o : Candidates(world, name)) {
     TapCheck check = CheckTap(world, *o);
     if (check) return check;
-    if (!any) first = check;
-    any = true;
+    if (!first.control) first = check;
   }
   return first;
 }
-
-namespace {
-void Press(World& world, const TapCheck& check) {
-  if (!check.aimed) return PressDirectly(*check.control);
-  PointerInput finger;
-  finger.Down(world, check.point, check.hit);
-  finger.Up(world, check.point);
-}
-}  // namespace
 
 TapCheck TapControl(World& world, GameObject& control) {
   const TapCheck check = CheckTap(world, control);
@@ -151,7 +149,7 @@ bool TapAt(World& world, Vec2 p) {
   const PointerHit hit = HitTest(world, p);
   if (!hit.receiver || !hit.interactable) return false;
   PointerInput finger;
-  finger.Down(world, p);
+  finger.Down(world, p, hit);
   finger.Up(world, p);
   return true;
 }

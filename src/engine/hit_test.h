@@ -17,8 +17,7 @@ struct PointerHit {
   bool interactable = true;        // false: a canvas group above has interaction off
 };
 
-// Topmost first: images that are raycast targets and bare pointer receivers, unless a
-// canvas group above them lets rays through.
+// What a pointer at the point lands on (TopmostTarget) and whose receivers it reaches.
 PointerHit HitTest(const World& world, Vec2 worldPoint);
 
 // Where a control is drawn for a finger to aim at: its own rectangle, else its image's;

@@ -92,7 +92,6 @@ struct GameWorld : test_support::TestWorld {
   double Now() { return world.clock().Time(); }
 
   // --- input ---
-  bool Press(std::string_view name) { return world.Press(name); }  // raw, like a scripted call
   bool Tap(std::string_view name) { return bool(engine::TapControl(world, name)); }  // as a finger would
   bool CanTap(std::string_view name) { return engine::CanTap(world, name); }
   bool PlayersTurn() { return CanTap("callOrCheckButton"); }

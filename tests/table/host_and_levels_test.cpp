@@ -66,7 +66,7 @@ TEST(StartUp, PressesBeforeTheCountryDoNothing) {
   w.bridge.TakeMethodCalls();
   for (const char* control : {"playButton", "freeModeButton", "missionButton"}) {
     SCOPED_TRACE(control);
-    w.Press(control);
+    w.Tap(control);
     w.Run(0.5);
     EXPECT_FALSE(w.PopupOpen());
     EXPECT_FALSE(w.game->IsTableOpen());
