@@ -207,8 +207,8 @@ struct Simulator::Impl {
     handsAtTable = 0;
     if (leaving) {
       leaving = false;
-      ++Report().tablesLeft;
-      recorder.Abandon();
+      ++Report().leaves;
+      if (recorder.Abandon() && owner.onHand) owner.onHand(recorder.Record());
     }
     census.TableClosed(Now());
     missionsTried = false;
@@ -254,6 +254,7 @@ struct Simulator::Impl {
     if (refs.callOrCheck.group && refs.callOrCheck.group->interactable && Reachable(refs.callOrCheck)) {
       if (opt.leaveAfterHands > 0 && handsAtTable >= opt.leaveAfterHands && !leaving && Tap(refs.leave)) {
         leaving = true;  // the leave dialog's Yes comes with the popup answers
+        recorder.PlayerLeaves();
         return;
       }
       return TakeTurn();
@@ -328,7 +329,7 @@ struct Simulator::Impl {
       ++report.missionsCompleted;
       if (i == 0) {
         ledger.Add(MissionManager::kChipReward);
-        report.missionChips += MissionManager::kChipReward;
+        report.missionChipsK += MissionManager::kChipReward;
       } else {
         report.missionGems += i == 1 ? MissionManager::kGemReward : MissionManager::ChallengeReward(challenge);
       }
@@ -385,7 +386,7 @@ struct Simulator::Impl {
                " virtual seconds");
       return false;
     }
-    Report().walletWaitSeconds += dt;
+    Report().walletWaitVirtualSeconds += dt;
     return false;
   }
 
