@@ -35,9 +35,7 @@ std::string SimReport::ToText() const {
 
   line("Strategy", strategy + ", level " + std::to_string(level) + (freeMode ? ", free mode" : "") + ", seed " +
                        std::to_string(seed) + ", " + std::to_string(fps) + " fps");
-  line("Hands played", n(handsPlayed) + (handsAbandoned ? " (" + n(HandsDealt()) + " dealt, " + n(handsAbandoned) +
-                                                                 " left unfinished)"
-                                                           : std::string()));
+  line("Hands played", n(handsPlayed) + (handsAbandoned ? " (" + n(HandsDealt()) + " dealt)" : std::string()));
   line("Real hands per second", Fixed(HandsPerSecond(), 0) + " (" + Fixed(realSeconds, 2) + " s)");
   line("Showdowns won / lost / tied", n(showdownWins) + " / " + n(showdownLosses) + " / " + n(showdownTies));
   line("Player folds", n(playerFolds) + " (" + Percent(Share(playerFolds)) + ")");
