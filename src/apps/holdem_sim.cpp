@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "apps/command_line.h"
@@ -123,7 +124,9 @@ int main(int argc, char** argv) {
   app.add_option("--leave-after", leaveAfter, "Leave the table after this many hands at it (default: stay)")
       ->check(apps::WholeNumber(0));
   app.add_flag("--json", json, "Print the report as one JSON object");
-  app.add_option("--hand-history", historyFile, "Write every hand to this file in the PokerStars text layout");
+  app.add_option("--hand-history", historyFile,
+                 "Write every hand to this file in the PokerStars text layout, numbered so that no two hands\n"
+                 "share a number (carried on in --data-dir)");
   app.add_option("--flush-journal", journalFile, "")->group("");  // for the kill-safety test
   app.set_version_flag("--version", std::string("holdem-sim ") + apps::kVersion);
   if (const auto status = apps::ParseCommandLine(app, argc, argv, "holdem-sim")) return *status;
@@ -160,11 +163,28 @@ int main(int argc, char** argv) {
   if (wallet >= 0) options.wallet = wallet;
   options.leaveAfterHands = leaveAfter;
 
+  // A kept folder numbers its hands on from its last run, and the virtual calendar starts
+  // after that run's last hand, so the files' times go on rising.
+  std::optional<sim::HandNumbers> numbers;
+  if (history.is_open()) {
+    if (dataDir.empty()) {
+      numbers.emplace();
+    } else {
+      numbers.emplace(std::filesystem::path(dataDir));
+      if (!numbers->Kept())
+        std::cerr << "holdem-sim: cannot keep the hand numbers in " << dataDir
+                  << " (another run holds them, or the folder is not writable); this run's hands get numbers of "
+                     "their own\n";
+      if (const auto last = numbers->LastDealt()) options.start = std::max(options.start, last->AddSeconds(1));
+    }
+  }
+
   // The launch and flush hooks must be in place before the first launch inside the
   // constructor; the simulator takes them from a holder it is built with.
-  sim::HandHistoryWriter writer(history);
+  std::optional<sim::HandHistoryWriter> writer;
+  if (numbers) writer.emplace(history, *numbers);
   sim::Simulator simulator(options, [&](sim::Simulator& s) {
-    if (history.is_open()) s.onHand = [&](const sim::HandRecord& hand) { writer.Write(hand); };
+    if (writer) s.onHand = [&](const sim::HandRecord& hand) { writer->Write(hand); };
     if (journal.Open()) {
       s.onLaunch = [&](const engine::SettingsStore& store) { journal.Note("load", store); };
       s.onFlush = [&](const engine::SettingsStore& store) { journal.Note("flush", store); };

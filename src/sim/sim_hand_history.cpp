@@ -1,8 +1,16 @@
 #include "sim/sim_hand_history.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <random>
 #include <sstream>
+#include <utility>
 
 namespace sim {
 
@@ -18,10 +26,106 @@ int HandRecord::PlayerNet() const {
     case GameState::BankWin:
     case GameState::PlayerFold:
       return -playerBet;
+    case GameState::Normal:
+      return abandoned ? -playerBet : 0;
     default:
       return 0;
   }
 }
+
+// --- hand numbers ---------------------------------------------------------------------
+
+namespace {
+
+std::uint64_t Mix(std::uint64_t x) {
+  x += 0x9e3779b97f4a7c15ull;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  return x ^ (x >> 31);
+}
+
+// One fixed-size record, rewritten in place by a single write: a kill leaves the old
+// record or the new one. The check catches a record torn by a power cut.
+constexpr std::size_t kRecordBytes = 64;
+std::uint64_t RecordCheck(long long next, long long last) {
+  return Mix(static_cast<std::uint64_t>(next) ^ Mix(static_cast<std::uint64_t>(last)));
+}
+
+// Room at the top of the range for one run's hands.
+constexpr std::int64_t kRunRoom = std::int64_t{1} << 40;
+
+}  // namespace
+
+std::int64_t HandNumbers::RandomStart() {
+  std::uint64_t seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  seed ^= Mix(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  seed ^= static_cast<std::uint64_t>(::getpid()) << 40;
+  try {
+    std::random_device device;
+    seed ^= (static_cast<std::uint64_t>(device()) << 32) ^ device();
+  } catch (...) {
+    // The clocks and the process are randomness enough to tell runs apart.
+  }
+  const auto span = static_cast<std::uint64_t>(kHighest - kRunRoom - kLowest);
+  return kLowest + static_cast<std::int64_t>(Mix(seed) % span);
+}
+
+HandNumbers::HandNumbers() : next_(RandomStart()) {}
+
+HandNumbers::HandNumbers(const std::filesystem::path& folder) : next_(RandomStart()) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::filesystem::path file = folder / kFileName;
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  // Two runs numbering from one record at once would hand out the same numbers.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return;
+  }
+  fd_ = fd;
+  char buf[kRecordBytes + 1] = {};
+  long long next = 0, last = 0;
+  unsigned long long check = 0;
+  if (::pread(fd, buf, kRecordBytes, 0) > 0 && std::sscanf(buf, "%lld %lld %llx", &next, &last, &check) == 3 &&
+      check == RecordCheck(next, last) && next >= kLowest && next <= kHighest) {
+    next_ = next;
+    if (last >= 0) lastDealt_ = engine::DateTime::FromSeconds(last);
+  }
+  // Otherwise a new folder, or a torn record: a fresh start is as unlikely to meet old numbers.
+}
+
+HandNumbers::~HandNumbers() {
+  if (fd_ < 0) return;
+  ::fsync(fd_);
+  ::close(fd_);
+}
+
+std::int64_t HandNumbers::Take(const engine::DateTime& dealt) {
+  if (next_ > kHighest) next_ = RandomStart();
+  const std::int64_t number = next_++;
+  if (!lastDealt_ || *lastDealt_ < dealt) lastDealt_ = dealt;
+  Save();
+  return number;
+}
+
+void HandNumbers::Save() {
+  if (fd_ < 0) return;
+  const long long last = lastDealt_ ? static_cast<long long>(lastDealt_->ToSeconds()) : -1;
+  char buf[kRecordBytes + 1];
+  const int n = std::snprintf(buf, sizeof buf, "%lld %lld %016llx", static_cast<long long>(next_), last,
+                              static_cast<unsigned long long>(RecordCheck(next_, last)));
+  for (int i = n; i < static_cast<int>(kRecordBytes) - 1; ++i) buf[i] = ' ';
+  buf[kRecordBytes - 1] = '\n';
+  if (::pwrite(fd_, buf, kRecordBytes, 0) == static_cast<ssize_t>(kRecordBytes)) return;
+  // A folder that stops keeping the record could give its numbers again next run: carry
+  // on from a fresh start instead.
+  ::close(fd_);
+  fd_ = -1;
+  next_ = RandomStart();
+}
+
+// --- text -----------------------------------------------------------------------------
 
 std::string HandHistoryWriter::CardText(CardFace card) {
   static constexpr std::array<char, 13> kRanks{'A', '2', '3', '4', '5', '6', '7', '8', '9', 'T', 'J', 'Q', 'K'};
@@ -41,17 +145,38 @@ std::string HandHistoryWriter::CardsText(const std::vector<CardFace>& cards) {
   return s;
 }
 
-std::string HandHistoryWriter::HandTypeText(HandType type) {
+namespace {
+
+// Rank values as the game's tie-breaks count them: 0 the ace under a straight, 1 the two
+// ... 13 the ace.
+constexpr std::array<const char*, 14> kRankNames{"Ace", "Deuce", "Three", "Four", "Five",  "Six",   "Seven",
+                                                 "Eight", "Nine", "Ten",  "Jack", "Queen", "King", "Ace"};
+constexpr std::array<const char*, 14> kRankPlurals{"Aces",   "Deuces", "Threes", "Fours", "Fives",
+                                                   "Sixes",  "Sevens", "Eights", "Nines", "Tens",
+                                                   "Jacks",  "Queens", "Kings",  "Aces"};
+
+bool IsRank(int v) { return v >= 1 && v <= 13; }
+bool IsStraightStart(int v) { return v >= 0 && v <= 9; }
+std::string One(int v) { return kRankNames[static_cast<std::size_t>(v)]; }
+std::string Many(int v) { return kRankPlurals[static_cast<std::size_t>(v)]; }
+
+}  // namespace
+
+std::string HandHistoryWriter::HandText(HandType type, const std::array<int, 5>& v) {
+  const int a = v[0], b = v[1];
   switch (type) {
-    case HandType::StraightFlush: return "a straight flush";
-    case HandType::FourOfAKind: return "four of a kind";
-    case HandType::FullHouse: return "a full house";
-    case HandType::Flush: return "a flush";
-    case HandType::Straight: return "a straight";
-    case HandType::ThreeOfAKind: return "three of a kind";
-    case HandType::TwoPair: return "two pair";
-    case HandType::Pair: return "a pair";
-    case HandType::HighCard: return "high card";
+    case HandType::StraightFlush:
+      if (a == 9) return "a Royal Flush";
+      return IsStraightStart(a) ? "a straight flush, " + One(a) + " to " + One(a + 4) : "a straight flush";
+    case HandType::FourOfAKind: return IsRank(a) ? "four of a kind, " + Many(a) : "four of a kind";
+    case HandType::FullHouse:
+      return IsRank(a) && IsRank(b) ? "a full house, " + Many(a) + " full of " + Many(b) : "a full house";
+    case HandType::Flush: return IsRank(a) ? "a flush, " + One(a) + " high" : "a flush";
+    case HandType::Straight: return IsStraightStart(a) ? "a straight, " + One(a) + " to " + One(a + 4) : "a straight";
+    case HandType::ThreeOfAKind: return IsRank(a) ? "three of a kind, " + Many(a) : "three of a kind";
+    case HandType::TwoPair: return IsRank(a) && IsRank(b) ? "two pair, " + Many(a) + " and " + Many(b) : "two pair";
+    case HandType::Pair: return IsRank(a) ? "a pair of " + Many(a) : "a pair";
+    case HandType::HighCard: return IsRank(a) ? "high card " + One(a) : "high card";
     default: return "an unjudged hand";
   }
 }
@@ -68,29 +193,73 @@ std::string DateText(const engine::DateTime& d) {
   return buf;
 }
 
+// Seconds on DateTime's scale of the nth Sunday of a month.
+std::int64_t NthSunday(int year, int month, int nth) {
+  const std::int64_t first = engine::DateTime{year, month, 1, 0, 0, 0}.ToSeconds();
+  const std::int64_t weekday = (first / 86400 + 4) % 7;  // 1970-01-01 was a Thursday; 0 is Sunday
+  return first + ((7 - weekday) % 7 + 7 * (nth - 1)) * 86400;
+}
+
+}  // namespace
+
+engine::DateTime HandHistoryWriter::Eastern(std::int64_t utc) {
+  // Daylight time from 2:00 on the second Sunday of March to 2:00 on the first Sunday of
+  // November, local time (the US rule since 2007).
+  const int year = engine::DateTime::FromSeconds(utc).year;
+  const std::int64_t from = NthSunday(year, 3, 2) + 7 * 3600;
+  const std::int64_t to = NthSunday(year, 11, 1) + 6 * 3600;
+  const bool daylight = utc >= from && utc < to;
+  return engine::DateTime::FromSeconds(utc - (daylight ? 4 : 5) * 3600);
+}
+
+std::string HandHistoryWriter::TimeText(const engine::DateTime& local) {
+  std::tm tm{};
+  tm.tm_year = local.year - 1900;
+  tm.tm_mon = local.month - 1;
+  tm.tm_mday = local.day;
+  tm.tm_hour = local.hour;
+  tm.tm_min = local.minute;
+  tm.tm_sec = local.second;
+  tm.tm_isdst = -1;
+  const std::time_t t = std::mktime(&tm);
+  // No zone to be had: the wall clock read as UTC.
+  if (t == static_cast<std::time_t>(-1)) return DateText(local) + " UTC [" + DateText(Eastern(local.ToSeconds())) + " ET]";
+  const std::string zone = tm.tm_zone && *tm.tm_zone ? tm.tm_zone : "UTC";
+  return DateText(local) + " " + zone + " [" + DateText(Eastern(static_cast<std::int64_t>(t))) + " ET]";
+}
+
+namespace {
+
 std::vector<CardFace> Prefix(const std::vector<CardFace>& v, std::size_t n) {
   return {v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min(n, v.size()))};
 }
 
-bool PlayerWon(GameState s) { return s == GameState::PlayerWin || s == GameState::BankFold; }
-bool BankWon(GameState s) { return s == GameState::BankWin || s == GameState::PlayerFold; }
+// Walking out of an undecided hand forfeits the player's bets; they leave with the bank's
+// when the table closes, which the layout writes as a fold and the bank taking the pot:
+// the same chips for the player.
+bool PlayerWon(const HandRecord& h) { return h.result == GameState::PlayerWin || h.result == GameState::BankFold; }
+bool PlayerGaveUp(const HandRecord& h) { return h.result == GameState::PlayerFold || (h.abandoned && h.Undecided()); }
+bool BankWon(const HandRecord& h) { return h.result == GameState::BankWin || PlayerGaveUp(h); }
 
-}  // namespace
-
-namespace {
+std::string LevelTableName(const HandRecord& h) {
+  return "Level " + std::to_string(h.level + 1) + (h.freeMode ? " Free Mode" : "");
+}
 
 // One hand's text, section by section, in the order the tools read it.
 class HandFormatter {
  public:
-  explicit HandFormatter(const HandRecord& h)
-      : h_(h), playerWon_(PlayerWon(h.result)), bankWon_(BankWon(h.result)) {}
+  HandFormatter(const HandRecord& h, std::int64_t number, std::string table)
+      : h_(h), number_(number), table_(std::move(table)), playerWon_(PlayerWon(h)), bankWon_(BankWon(h)) {}
 
   std::string Text() {
     Header();
     Actions();
     // Streets dealt without betting (after an all-in) still show their cards.
     OpenStreet(DealtStreet());
+    // Out of an undecided hand the player goes at once; out of a decided one once it is paid.
+    if (h_.abandoned && h_.Undecided()) Leaves();
     Pot();
+    if (h_.abandoned && !h_.Undecided()) Leaves();
     Summary();
     return o_.str();
   }
@@ -108,13 +277,14 @@ class HandFormatter {
   }
 
   void Header() {
-    o_ << "PokerStars Hand #" << h_.number << ":  Hold'em No Limit (" << Chips(h_.smallBlind) << '/'
-       << Chips(h_.bigBlind) << ") - " << DateText(h_.date) << '\n';
-    o_ << "Table 'Level " << (h_.level + 1) << (h_.freeMode ? " Free Mode" : "")
-       << "' 2-max (Play Money) Seat #1 is the button\n";
+    o_ << "PokerStars Hand #" << number_ << ":  Hold'em No Limit (" << Chips(h_.smallBlind) << '/'
+       << Chips(h_.bigBlind) << ") - " << W::TimeText(h_.date) << '\n';
+    o_ << "Table '" << table_ << "' 2-max (Play Money) Seat #1 is the button\n";
     o_ << "Seat 1: " << h_.playerName << " (" << Chips(h_.playerStack) << " in chips)\n";
     o_ << "Seat 2: " << h_.bankName << " (" << Chips(h_.bankStack) << " in chips)\n";
   }
+
+  void Leaves() { o_ << h_.playerName << " leaves the table\n"; }
 
   void ShowHoleCards() {
     if (holeCardsShown_) return;
@@ -181,9 +351,10 @@ class HandFormatter {
 
     if (h_.showdown) {
       o_ << "*** SHOW DOWN ***\n";
-      o_ << h_.bankName << ": shows [" << W::CardsText(h_.bankCards) << "] (" << W::HandTypeText(h_.bankHand) << ")\n";
-      o_ << h_.playerName << ": shows [" << W::CardsText(h_.playerCards) << "] (" << W::HandTypeText(h_.playerHand)
+      o_ << h_.bankName << ": shows [" << W::CardsText(h_.bankCards) << "] (" << W::HandText(h_.bankHand, h_.bankValues)
          << ")\n";
+      o_ << h_.playerName << ": shows [" << W::CardsText(h_.playerCards) << "] ("
+         << W::HandText(h_.playerHand, h_.playerValues) << ")\n";
     }
     if (h_.result == GameState::Tie) {
       o_ << h_.playerName << " collected " << Chips(h_.playerBet) << " from pot\n";
@@ -204,7 +375,7 @@ class HandFormatter {
   void SeatLine(Seat seat) {
     const bool isPlayer = seat == Seat::Player;
     o_ << "Seat " << (isPlayer ? 1 : 2) << ": " << Name(seat) << (isPlayer ? " (button) (small blind)" : " (big blind)");
-    const bool folded = isPlayer ? h_.result == GameState::PlayerFold : h_.result == GameState::BankFold;
+    const bool folded = isPlayer ? PlayerGaveUp(h_) : h_.result == GameState::BankFold;
     const bool won = isPlayer ? playerWon_ : bankWon_;
     if (folded) {
       if (lastActionStreet_ == Street::Preflop) o_ << " folded before Flop\n";
@@ -212,11 +383,12 @@ class HandFormatter {
     } else if (h_.showdown) {
       const auto& cards = isPlayer ? h_.playerCards : h_.bankCards;
       const HandType type = isPlayer ? h_.playerHand : h_.bankHand;
+      const std::array<int, 5>& values = isPlayer ? h_.playerValues : h_.bankValues;
       o_ << " showed [" << W::CardsText(cards) << "] and ";
       if (h_.result == GameState::Tie) o_ << "won (" << Chips(isPlayer ? h_.playerBet : h_.bankBet) << ") with ";
       else if (won) o_ << "won (" << Chips(collected_) << ") with ";
       else o_ << "lost with ";
-      o_ << W::HandTypeText(type) << '\n';
+      o_ << W::HandText(type, values) << '\n';
     } else if (won) {
       o_ << " collected (" << Chips(collected_) << ")\n";
     } else {
@@ -225,6 +397,8 @@ class HandFormatter {
   }
 
   const HandRecord& h_;
+  const std::int64_t number_;
+  const std::string table_;
   const bool playerWon_;
   const bool bankWon_;
   std::ostringstream o_;
@@ -237,10 +411,18 @@ class HandFormatter {
 
 }  // namespace
 
-std::string HandHistoryWriter::Format(const HandRecord& h) { return HandFormatter(h).Text(); }
+std::string HandHistoryWriter::Format(const HandRecord& h) {
+  return HandFormatter(h, h.number, h.table.empty() ? LevelTableName(h) : h.table).Text();
+}
 
 void HandHistoryWriter::Write(const HandRecord& hand) {
-  out_ << Format(hand) << "\n\n";
+  const std::int64_t number = numbers_.Take(hand.date);
+  // A table's name is the number of its first hand: no other sitting has it.
+  if (hand.sitting != sitting_ || table_.empty()) {
+    sitting_ = hand.sitting;
+    table_ = LevelTableName(hand) + " - " + std::to_string(number);
+  }
+  out_ << HandFormatter(hand, number, table_).Text() << "\n\n";
 }
 
 }  // namespace sim

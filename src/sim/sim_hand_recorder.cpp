@@ -52,13 +52,15 @@ void HandRecorder::HandDealt(bool bankBoughtIn) {
   resultSeen_ = false;
   blindsSeen_ = false;
   tooLongReported_ = false;
-  lastPlayerActionRaise_ = false;
+  lastPlayerPressure_ = Pressure::None;
+  leavePressed_ = false;
   pendingBank_ = {};
   handStart_ = Now();
 
   auto* tables = TableManager::Instance;
   record_ = HandRecord{};
-  record_.number = run_.report.handsPlayed + 1;
+  record_.number = run_.report.handsPlayed + run_.report.handsAbandoned + 1;
+  record_.sitting = run_.report.tablesOpened;
   record_.date = world_->clock().Now();
   record_.level = tables ? tables->cursor : 0;
   record_.freeMode = refs_.game->IsFreeMode;
@@ -89,8 +91,14 @@ void HandRecorder::FinishBankAction() {
 }
 
 void HandRecorder::PlayerActed(const HandAction& action) {
-  lastPlayerActionRaise_ = action.kind == HandAction::Kind::Raise;
-  if (lastPlayerActionRaise_) ++run_.report.playerRaises;
+  lastPlayerPressure_ = Pressure::None;
+  if (action.kind == HandAction::Kind::Raise) {
+    int bankPut = 0;
+    for (const HandAction& a : record_.actions)
+      if (a.seat == Seat::Bank && a.street == action.street) bankPut += a.amount;
+    lastPlayerPressure_ = bankPut > 0 ? Pressure::Raise : Pressure::Bet;
+    ++(lastPlayerPressure_ == Pressure::Raise ? run_.report.playerRaises : run_.report.playerBets);
+  }
   if (InProgress()) record_.actions.push_back(action);
 }
 
@@ -120,6 +128,8 @@ void HandRecorder::FillResult() {
   record_.showdown = verdict == GameState::PlayerWin || verdict == GameState::BankWin || verdict == GameState::Tie;
   record_.playerHand = refs_.player->GetHandType();
   record_.bankHand = refs_.bank->GetHandType();
+  record_.playerValues = refs_.player->hand.ComparisonOrder();
+  record_.bankValues = refs_.bank->hand.ComparisonOrder();
   record_.playerCards = Faces(refs_.player->cards);
   record_.bankCards = Faces(refs_.bank->cards);
   record_.board = Faces(refs_.board->boardCards);
@@ -130,27 +140,45 @@ void HandRecorder::FillResult() {
 void HandRecorder::CountResult() {
   SimReport& report = run_.report;
   switch (record_.result) {
-    case GameState::PlayerWin: ++report.playerWins; break;
-    case GameState::BankWin: ++report.playerLosses; break;
-    case GameState::Tie: ++report.ties; break;
+    case GameState::PlayerWin: ++report.showdownWins; break;
+    case GameState::BankWin: ++report.showdownLosses; break;
+    case GameState::Tie: ++report.showdownTies; break;
     case GameState::PlayerFold: ++report.playerFolds; break;
     case GameState::BankFold:
       ++report.bankFolds;
-      if (lastPlayerActionRaise_) ++report.bankFoldsToRaises;
+      if (lastPlayerPressure_ == Pressure::Raise) ++report.bankFoldsToRaises;
+      if (lastPlayerPressure_ == Pressure::Bet) ++report.bankFoldsToBets;
       break;
     case GameState::Normal: run_.Violation("a result without a verdict"); break;
   }
   if (record_.showdown) ++report.showdowns;
-  report.chipsWon += record_.PlayerNet();
+  report.chipsWonK += record_.PlayerNet();
   if (PlayerTakesPot(record_.result)) report.gemsEarned += refs_.panel->rewardGemAmount;
   ++report.handsPlayed;
+}
+
+void HandRecorder::PlayerLeaves() {
+  if (!InProgress()) return;
+  FinishBankAction();
+  FillResult();
+  leavePressed_ = true;
+  leaveStreet_ = StreetNow();
 }
 
 bool HandRecorder::Abandon() {
   if (!InProgress()) return false;
   open_ = false;
   pendingBank_ = {};
+  record_.abandoned = true;
+  if (!leavePressed_) {
+    // Left some other way: the cards are gone, the bets are what the actions put in.
+    record_.playerBet = record_.bankBet = 0;
+    for (const HandAction& a : record_.actions) (a.seat == Seat::Player ? record_.playerBet : record_.bankBet) += a.amount;
+    leaveStreet_ = StreetNow();
+  }
+  if (record_.Undecided()) record_.actions.push_back({leaveStreet_, Seat::Player, HandAction::Kind::Fold, 0, false});
   ++run_.report.handsAbandoned;
+  run_.report.chipsWonK += record_.PlayerNet();
   return true;
 }
 

@@ -22,8 +22,11 @@ class HandRecorder {
   void PlayerActed(const HandAction& action);
   // False when the result belonged to no hand (a fault, reported).
   bool ResultSettled();
+  // The player pressed the leave button at the table: the hand as it stands is the one
+  // the leave ends, if it is confirmed (the table clears its cards when it closes).
+  void PlayerLeaves();
   // Walking out ends the hand without a verdict: not a fault, and not a hand played.
-  // True when a hand was left unfinished.
+  // True when a hand was left unfinished; Record() then holds it, with the leave.
   bool Abandon();
 
   // Once a frame: the bank's bet, the blinds, a hand running too long. Inline, as most
@@ -40,6 +43,10 @@ class HandRecorder {
   Street StreetNow() const;
 
  private:
+  // What the player's last action was to the bank: a bet opens a street, a raise goes
+  // over the bank's chips in it (the big blind before the flop).
+  enum class Pressure { None, Bet, Raise };
+
   struct PendingBankAction {
     bool active = false;
     HandAction::Kind kind = HandAction::Kind::Call;
@@ -61,7 +68,9 @@ class HandRecorder {
   bool resultSeen_ = false;
   bool blindsSeen_ = false;
   bool tooLongReported_ = false;
-  bool lastPlayerActionRaise_ = false;
+  Pressure lastPlayerPressure_ = Pressure::None;
+  bool leavePressed_ = false;
+  Street leaveStreet_ = Street::Preflop;
   double handStart_ = 0;
   HandRecord record_;
   PendingBankAction pendingBank_;

@@ -35,29 +35,32 @@ std::string SimReport::ToText() const {
 
   line("Strategy", strategy + ", level " + std::to_string(level) + (freeMode ? ", free mode" : "") + ", seed " +
                        std::to_string(seed) + ", " + std::to_string(fps) + " fps");
-  line("Hands played", n(handsPlayed));
+  line("Hands played", n(handsPlayed) + (handsAbandoned ? " (" + n(HandsDealt()) + " dealt)" : std::string()));
   line("Real hands per second", Fixed(HandsPerSecond(), 0) + " (" + Fixed(realSeconds, 2) + " s)");
-  line("Player wins / losses / ties", n(playerWins) + " / " + n(playerLosses) + " / " + n(ties));
+  line("Showdowns won / lost / tied", n(showdownWins) + " / " + n(showdownLosses) + " / " + n(showdownTies));
   line("Player folds", n(playerFolds) + " (" + Percent(Share(playerFolds)) + ")");
   line("Bank folds", n(bankFolds) + " (" + Percent(Share(bankFolds)) + ")");
-  line("Bank folds to raises",
-       n(bankFoldsToRaises) + " of " + n(playerRaises) + " raises (" +
-           Percent(playerRaises ? static_cast<double>(bankFoldsToRaises) / static_cast<double>(playerRaises) : 0) + ")");
-  line("Hands reaching the showdown", Percent(Share(showdowns)));
-  line("Chips won per 100 hands", Fixed(Per100(chipsWon), 1) + "K (net " + n(chipsWon) + "K)");
+  auto answered = [&](std::int64_t folds, std::int64_t of, const char* what) {
+    return n(folds) + " of " + n(of) + " " + what + " (" +
+           Percent(of ? static_cast<double>(folds) / static_cast<double>(of) : 0) + ")";
+  };
+  line("Bank folds to bets", answered(bankFoldsToBets, playerBets, "bets"));
+  line("Bank folds to raises", answered(bankFoldsToRaises, playerRaises, "raises"));
+  line("Hands reaching the showdown", Percent(Share(showdowns)) + " (" + n(showdowns) + ")");
+  line("Chips won per 100 hands", Fixed(Per100(chipsWonK), 1) + "K (net " + n(chipsWonK) + "K)");
   line("Gems earned per 100 hands", Fixed(Per100(gemsEarned), 1) + " (" + n(gemsEarned) + " from hands, " +
                                         n(missionGems) + " from missions)");
-  line("Missions completed", n(missionsCompleted) + " (" + n(missionChips) + "K chips paid)");
+  line("Missions completed", n(missionsCompleted) + " (" + n(missionChipsK) + "K chips paid)");
   line("Interstitial requests", n(interstitialRequests) + " (" + n(interstitialsSkippedByCooldown) +
                                     " skipped by the cooldown, " + n(interstitialsSkippedAfterVideo) +
                                     " after a video, " + n(interstitialsShown) + " shown)");
   line("Tickets spent", n(ticketsSpent));
   line("Refill videos watched", n(refillVideosWatched));
-  line("Waits for the wallet's recovery", n(walletWaits) + " (" + Duration(walletWaitSeconds) + " virtual, " +
+  line("Waits for the wallet's recovery", n(walletWaits) + " (" + Duration(walletWaitVirtualSeconds) + " virtual, " +
                                               n(walletRecoveries) + " refills)");
   line("Tables opened", n(tablesOpened) + " (" + n(playerBuyIns) + " player buy-ins, " + n(bankBuyIns) +
                             " bank buy-ins, " + n(opponentLeft) + " opponents left)");
-  if (tablesLeft) line("Tables left", n(tablesLeft) + " (" + n(handsAbandoned) + " hands left unfinished)");
+  if (leaves) line("Leaves", n(leaves) + " (" + n(handsAbandoned) + " hands left unfinished)");
   if (relaunches) line("Restarts on a new day", n(relaunches));
   line("Virtual time per hand", Fixed(VirtualSecondsPerHand(), 2) + " s");
   line("Virtual time in all", Duration(virtualSeconds));

@@ -206,8 +206,8 @@ struct Simulator::Impl {
     handsAtTable = 0;
     if (leaving) {
       leaving = false;
-      ++Report().tablesLeft;
-      recorder.Abandon();
+      ++Report().leaves;
+      if (recorder.Abandon() && owner.onHand) owner.onHand(recorder.Record());
     }
     census.TableClosed(Now());
     missionsTried = false;
@@ -253,6 +253,7 @@ struct Simulator::Impl {
     if (refs.callOrCheck.group && refs.callOrCheck.group->interactable && Reachable(refs.callOrCheck)) {
       if (opt.leaveAfterHands > 0 && handsAtTable >= opt.leaveAfterHands && !leaving && Tap(refs.leave)) {
         leaving = true;  // the leave dialog's Yes comes with the popup answers
+        recorder.PlayerLeaves();
         return;
       }
       return TakeTurn();
@@ -303,7 +304,7 @@ struct Simulator::Impl {
       if (!store.GetInt(kClaimed[i])) continue;
       ++report.missionsCompleted;
       if (i == 0) {
-        report.missionChips += MissionManager::kChipReward;
+        report.missionChipsK += MissionManager::kChipReward;
       } else {
         report.missionGems += i == 1 ? MissionManager::kGemReward : MissionManager::ChallengeReward(challenge);
       }
@@ -360,7 +361,7 @@ struct Simulator::Impl {
                " virtual seconds");
       return false;
     }
-    Report().walletWaitSeconds += dt;
+    Report().walletWaitVirtualSeconds += dt;
     return false;
   }
 

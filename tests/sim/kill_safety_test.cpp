@@ -344,3 +344,66 @@ TEST(KillSafety, EveryChangeToTheKeptStateIsOnDiskWhenTheGameIsKilledRightAfterI
     m.restarted(again, atKill);
   }
 }
+
+// A run killed while it writes its hand history must not have handed out numbers the next
+// run on the folder gives again, nor left the next run to start before its last hand.
+TEST(KillSafety, KilledRunsNeverGiveAHandNumberAgain) {
+#ifndef HOLDEM_SIM_PATH
+  GTEST_SKIP() << "holdem-sim is not built";
+#else
+  const int rounds = static_cast<int>(soak_support::Size("HOLDEM_SOAK_KILLS", 8, 100));
+  soak_support::TempDir dir("kill_history");
+  std::mt19937 dice(20261224);
+  std::uniform_int_distribution<int> killAfterMs(50, 500);
+  std::map<long long, int> numberRound;
+  std::string lastTime;
+  int hands = 0;
+  for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::filesystem::path history = dir.path / ("hands" + std::to_string(round) + ".txt");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+      const std::string seed = std::to_string(round);
+      ::execl(HOLDEM_SIM_PATH, "holdem-sim", "--hands", "100000000", "--data-dir", dir.path.c_str(), "--hand-history",
+              history.c_str(), "--seed", seed.c_str(), "--strategy", "random", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(dice)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the simulator ended by itself: " << status;
+
+    // Whole header lines only: the kill may cut the last one short.
+    std::ifstream in(history, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    std::size_t at = 0;
+    bool first = true;
+    for (std::size_t end; (end = all.find('\n', at)) != std::string::npos; at = end + 1) {
+      const std::string line = all.substr(at, end - at);
+      constexpr std::string_view kHead = "PokerStars Hand #";
+      if (line.rfind(kHead, 0) != 0) continue;
+      const long long number = std::atoll(line.c_str() + kHead.size());
+      const std::size_t dash = line.find(") - ");
+      ASSERT_NE(dash, std::string::npos) << line;
+      const std::string time = line.substr(dash + 4, 19);
+      const auto [it, fresh] = numberRound.emplace(number, round);
+      EXPECT_TRUE(fresh) << "hand #" << number << " again, first given in round " << it->second;
+      if (first && !lastTime.empty()) {
+        EXPECT_LT(lastTime, time) << "the run starts before the last one's hands";
+      }
+      first = false;
+      lastTime = time;
+      ++hands;
+    }
+  }
+  RecordProperty("hands_checked", hands);
+  EXPECT_GT(hands, 0);
+#endif
+}

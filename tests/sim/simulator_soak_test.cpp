@@ -62,13 +62,32 @@ TEST(SimulatorSoak, InvariantsHoldHandAfterHand) {
     o.leaveAfterHands = c.leaveAfter;
     o.seed = seed++;
     sim::Simulator s(o);
+    std::int64_t recorded = 0, abandoned = 0, net = 0;
+    s.onHand = [&](const sim::HandRecord& h) {
+      ++recorded;
+      abandoned += h.abandoned;
+      net += h.PlayerNet();
+    };
     const std::int64_t hands = std::max<std::int64_t>(1, total * c.share / shares);
     s.Play(hands);
     const sim::SimReport r = s.Report();
     EXPECT_EQ(r.stoppedEarly, "");
     EXPECT_EQ(r.handsPlayed, hands);
     EXPECT_EQ(r.invariantViolations, 0) << Violations(r);
-    EXPECT_EQ(r.playerWins + r.playerLosses + r.ties + r.playerFolds + r.bankFolds, r.handsPlayed);
+    // Every hand dealt is counted once, by how it ended, and handed on to the history.
+    EXPECT_EQ(r.showdownWins + r.showdownLosses + r.showdownTies + r.playerFolds + r.bankFolds, r.handsPlayed);
+    EXPECT_EQ(r.showdownWins + r.showdownLosses + r.showdownTies, r.showdowns);
+    EXPECT_EQ(r.bankFoldsToBets + r.bankFoldsToRaises, r.bankFolds);
+    EXPECT_EQ(recorded, r.HandsDealt());
+    EXPECT_EQ(abandoned, r.handsAbandoned);
+    EXPECT_EQ(net, r.chipsWonK);
+    if (c.leaveAfter > 0) {
+      EXPECT_GT(r.handsAbandoned, 0) << "no leave ended a hand";
+    }
+    if (c.strategy == sim::StrategyKind::Aggressive) {
+      EXPECT_GT(r.bankFoldsToBets, 0);
+      EXPECT_GT(r.bankFoldsToRaises, 0);
+    }
     EXPECT_GT(s.LobbyVisits(), 0) << "no return to the lobby was compared with it";
   }
 }
@@ -136,7 +155,7 @@ TEST(SimulatorChecks, ARestartOnANewDayKeepsTheWalletAndRenewsTheMissions) {
   const sim::SimReport r = s.Report();
   EXPECT_GE(r.relaunches, 1);
   EXPECT_EQ(r.invariantViolations, 0) << Violations(r);
-  EXPECT_GE(r.missionChips, 2 * 1000) << "the hands mission paid once a day";
+  EXPECT_GE(r.missionChipsK, 2 * 1000) << "the hands mission paid once a day";
 }
 
 TEST(SimulatorChecks, ARestartThatLosesChipsIsCaught) {
