@@ -7,8 +7,7 @@
 #include <set>
 
 #include "engine/log.h"
-#include "frontend/sdl/game_app.h"
-#include "scene/game_scene.h"
+#include "game_scene_app.h"
 
 namespace {
 
@@ -32,23 +31,17 @@ TEST(DemoGameTest, TheDemoScriptPlaysAHandAndEveryShotShowsANewScreen) {
   fs::remove_all(dir);
 
   frontend::AppOptions o;
-  o.offscreen = true;
   o.scriptPath = script.string();
   o.shotDir = dir.string();
   o.dataDir = (dir / "data").string();
   int failures = -1;
   {
     engine::LogCapture log;  // the game logs a good deal; keep it off the test output
-    frontend::GameApp app(o);
     std::string error;
-    ASSERT_TRUE(app.Open(error)) << error;
-    scene::GameOptions game;
-    game.seed = 7;
-    game.country = "US";
-    app.Build([&](engine::World& w) { scene::BuildGameScene(w, game); });
-    app.Frame(0);
+    auto app = OpenGameScene(o, error);
+    ASSERT_TRUE(app) << error;
     std::ifstream in(script);
-    failures = app.RunScript(frontend::ParseScript(in));
+    failures = app->RunScript(frontend::ParseScript(in));
     for (const auto& line : log.Lines())
       if (line.rfind("Script line", 0) == 0) ADD_FAILURE() << line;
   }
@@ -91,16 +84,13 @@ namespace {
 // With the day's three missions claimed, the note that says so must not cover the cross.
 TEST(DemoGameTest, TheMissionsPopupClosesWhenEverythingIsClaimed) {
   frontend::AppOptions o;
-  o.offscreen = true;
   o.memorySettings = true;
   o.scriptPath = "(test)";
   engine::LogCapture log;
-  frontend::GameApp app(o);
   std::string error;
-  ASSERT_TRUE(app.Open(error)) << error;
-  scene::GameOptions game;
-  game.country = "US";
-  app.Build([&](engine::World& w) { scene::BuildGameScene(w, game); });
+  auto opened = OpenGameScene(o, error);
+  ASSERT_TRUE(opened) << error;
+  frontend::GameApp& app = *opened;
   for (int i = 0; i < 60; ++i) app.Frame(1.0 / 60);
   for (const char* key : {"MISSIONCLAIMED1", "MISSIONCLAIMED2", "MISSIONCLAIMED3"})
     app.world().settings().SetInt(key, 1);

@@ -6,9 +6,8 @@
 #include <sstream>
 
 #include "engine/log.h"
-#include "frontend/sdl/game_app.h"
 #include "frontend/sdl/keyboard.h"
-#include "scene/game_scene.h"
+#include "game_scene_app.h"
 
 namespace {
 
@@ -71,19 +70,14 @@ TEST(Keyboard, TheKeysScriptPlaysAHandAndLeavesByKeysOnly) {
   const fs::path dir = fs::temp_directory_path() / ("holdem_keys_" + std::to_string(getpid()));
   fs::remove_all(dir);
   frontend::AppOptions o;
-  o.offscreen = true;
   o.scriptPath = script.string();
   o.shotDir = dir.string();
   o.dataDir = (dir / "data").string();
   engine::LogCapture log;
-  frontend::GameApp app(o);
   std::string error;
-  ASSERT_TRUE(app.Open(error)) << error;
-  scene::GameOptions game;
-  game.seed = 7;
-  game.country = "US";
-  app.Build([&](engine::World& w) { scene::BuildGameScene(w, game); });
-  app.Frame(0);
+  auto opened = OpenGameScene(o, error);
+  ASSERT_TRUE(opened) << error;
+  frontend::GameApp& app = *opened;
   std::ifstream in(script);
   const frontend::Script parsed = frontend::ParseScript(in);
   EXPECT_TRUE(parsed.errors.empty());
@@ -103,16 +97,12 @@ TEST(Keyboard, TheKeysScriptPlaysAHandAndLeavesByKeysOnly) {
 
 TEST(Keyboard, AKeyOnlyReachesWhatATapCould) {
   frontend::AppOptions o;
-  o.offscreen = true;
   o.memorySettings = true;
   engine::LogCapture log;
-  frontend::GameApp app(o);
   std::string error;
-  ASSERT_TRUE(app.Open(error)) << error;
-  scene::GameOptions game;
-  game.seed = 7;
-  game.country = "US";
-  app.Build([&](engine::World& w) { scene::BuildGameScene(w, game); });
+  auto opened = OpenGameScene(o, error);
+  ASSERT_TRUE(opened) << error;
+  frontend::GameApp& app = *opened;
   for (int i = 0; i < 60; ++i) app.Frame(1.0 / 60);
   EXPECT_FALSE(app.DoKeyAction(KeyAction::Fold, error)) << "no fold in the lobby";
   EXPECT_NE(error.find("fold"), std::string::npos) << error;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "host_world.h"
+#include "support/store_file.h"
 
 namespace host_test {
 namespace {
@@ -163,26 +164,6 @@ TEST_F(Emulator, InvokeActionWaitsOnlyForAPositiveTime) {
   w.Run(1.05);
   EXPECT_EQ(ran, 3);
 }
-
-// A data folder of its own, removed with the object, for one launch after another.
-struct StoreFile {
-  std::filesystem::path dir;
-  std::filesystem::path file;
-  StoreFile() {
-    static std::atomic<int> counter{0};
-    dir = std::filesystem::path(testing::TempDir()) /
-          ("emulator_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    file = dir / "settings.dat";
-  }
-  ~StoreFile() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  StoreFile(const StoreFile&) = delete;
-  StoreFile& operator=(const StoreFile&) = delete;
-};
 
 // The emulator's gems and tickets across launches: each world is one launch on the same
 // folder, its virtual wall clock starting `startOffset` seconds after the first launch's.

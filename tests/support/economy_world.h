@@ -27,6 +27,7 @@
 #include "host/java_activity.h"
 #include "host/velto_function_caller.h"
 #include "localization/localization.h"
+#include "support/store_file.h"
 #include "support/test_world.h"
 #include "ui/fade_in_out_effect.h"
 #include "ui/popup_manager.h"
@@ -42,30 +43,6 @@ using CorvalenGame::TexasHoldEm::MissionPopup;
 using CorvalenGame::TexasHoldEm::PopupManager;
 using CorvalenGame::TexasHoldEm::SkinShopPopup;
 using CorvalenGame::TexasHoldEm::SoundManager;
-
-// A settings file in a fresh folder of its own, removed with the object, so that a test
-// can close a world and start the next one on the same file (a restart).
-struct StoreFile {
-  std::filesystem::path dir;
-  std::filesystem::path file;
-  StoreFile() {
-    static std::atomic<int> counter{0};
-    dir = std::filesystem::path(testing::TempDir()) /
-          ("economy_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    file = dir / "settings.dat";
-  }
-  ~StoreFile() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  StoreFile(const StoreFile&) = delete;
-  StoreFile& operator=(const StoreFile&) = delete;
-
-  // What a later launch would read: the flushed contents only.
-  engine::SettingsStore Reload() const { return engine::SettingsStore(file); }
-};
 
 struct Options {
   engine::DateTime start{2024, 3, 5, 12, 0, 0};

@@ -6,6 +6,7 @@
 
 #include "economy/gem_manager.h"
 #include "localization/localization.h"
+#include "support/store_file.h"
 #include "support/world_fixture.h"
 #include "table/card_motion.h"
 
@@ -508,21 +509,6 @@ TEST(Japanese, FixedTextsOfTheLobbyAndTheTable) {
 }
 
 namespace {
-struct TempSettings {
-  std::filesystem::path dir, file;
-  TempSettings() {
-    static int counter = 0;
-    dir = std::filesystem::path(testing::TempDir()) /
-          ("table_stack_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    file = dir / "settings.dat";
-  }
-  ~TempSettings() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
 bool LoggedPrefix(const GameWorld& w, std::string_view prefix) {
   for (const auto& line : w.log.Lines())
     if (line.rfind(prefix, 0) == 0) return true;
@@ -550,7 +536,7 @@ TEST(Table, EndingTheProcessWhileSeatedKeepsTheStack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempSettings dir;
+    StoreFile dir;
     GameWorld::Options o;
     o.settingsFile = dir.file;
     int expected = 0;

@@ -89,25 +89,23 @@ int OpenImpl(const char* path, int flags, mode_t mode) {
 
 extern "C" {
 
-int open(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = static_cast<mode_t>(va_arg(ap, int));
-    va_end(ap);
+// The mode argument is there only when the flags create a file.
+#define HOLDEM_OPEN_MODE(flags, mode)         \
+  mode_t mode = 0;                            \
+  if ((flags) & (O_CREAT | O_TMPFILE)) {      \
+    va_list ap;                               \
+    va_start(ap, flags);                      \
+    mode = static_cast<mode_t>(va_arg(ap, int)); \
+    va_end(ap);                               \
   }
+
+int open(const char* path, int flags, ...) {
+  HOLDEM_OPEN_MODE(flags, mode)
   return OpenImpl(path, flags, mode);
 }
 
 int open64(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = static_cast<mode_t>(va_arg(ap, int));
-    va_end(ap);
-  }
+  HOLDEM_OPEN_MODE(flags, mode)
   return OpenImpl(path, flags, mode);
 }
 
