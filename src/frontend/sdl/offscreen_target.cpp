@@ -193,24 +193,7 @@ void EmbeddedSound::StopAll() { impl_->mixer.DropMissingSources({}); }
 // As the desktop's output, with every clip started: the host decides whether it is heard.
 void EmbeddedSound::Pump(engine::World& world) {
   Impl& m = *impl_;
-  std::vector<engine::AudioSource*> sources;
-  for (engine::GameObject* root : world.Roots()) root->GetComponentsInChildren(sources, true);
-  std::set<std::uintptr_t> live;
-  for (engine::AudioSource* src : sources) {
-    const auto id = reinterpret_cast<std::uintptr_t>(src);
-    live.insert(id);
-    const bool active = src->enabled && src->gameObject().activeInHierarchy();
-    m.mixer.UpdateSource(id, src->volume, src->paused || !active, src->isPlaying());
-    for (const std::string& name : src->TakePending()) {
-      const std::vector<float>* clip = m.bank.Find(name);
-      if (!clip) {
-        if (m.warned.insert(name).second) engine::Log::Write("No sound is made for clip \"" + name + "\"");
-        continue;
-      }
-      m.mixer.Start(clip, id, src->loop && name == src->clip);
-    }
-  }
-  m.mixer.DropMissingSources(live);
+  FeedMixer(world, m.bank, m.mixer, true, m.warned);
 }
 
 void EmbeddedSound::Read(std::int16_t* out, int frames) {
