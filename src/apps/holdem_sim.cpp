@@ -127,6 +127,12 @@ int main(int argc, char** argv) {
   app.add_option("--hand-history", historyFile,
                  "Write every hand to this file in the PokerStars text layout, numbered so that no two hands\n"
                  "share a number (carried on in --data-dir)");
+  std::int64_t firstHandNumber = 0;
+  auto* first = app.add_option("--first-hand-number", firstHandNumber,
+                               "Number the hands of --hand-history from this one on (1000000000000000 to\n"
+                               "9007199254740991) instead of a random start or the folder's own numbers, to write the same\n"
+                               "file twice")
+                    ->check(apps::WholeNumber(sim::HandNumbers::kLowest, sim::HandNumbers::kHighest));
   app.add_option("--flush-journal", journalFile, "")->group("");  // for the kill-safety test
   app.set_version_flag("--version", std::string("holdem-sim ") + apps::kVersion);
   if (const auto status = apps::ParseCommandLine(app, argc, argv, "holdem-sim")) return *status;
@@ -167,7 +173,9 @@ int main(int argc, char** argv) {
   // after that run's last hand, so the files' times go on rising.
   std::optional<sim::HandNumbers> numbers;
   if (history.is_open()) {
-    if (dataDir.empty()) {
+    if (first->count() > 0) {
+      numbers.emplace(firstHandNumber);
+    } else if (dataDir.empty()) {
       numbers.emplace();
     } else {
       numbers.emplace(std::filesystem::path(dataDir));

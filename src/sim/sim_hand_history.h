@@ -78,6 +78,9 @@ class HandNumbers {
 
   // Numbers of this run alone.
   HandNumbers();
+  // Numbers of this run alone from `first` on (kLowest to kHighest): for a replay or a
+  // comparison that must write the same file twice.
+  explicit HandNumbers(std::int64_t first) : next_(first) {}
   // The numbers kept in `folder` (created when missing). A folder that cannot keep them,
   // or that another run holds, gives numbers of this run alone; Kept() tells.
   explicit HandNumbers(const std::filesystem::path& folder);
