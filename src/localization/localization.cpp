@@ -1,5 +1,7 @@
 #include "localization/localization.h"
 
+#include <array>
+
 #include "engine/log.h"
 #include "engine/world.h"
 #include "localization/string_tables.h"
@@ -32,11 +34,18 @@ const std::vector<std::string>& StringResource::GetLocalizedStrings(Enums::Langu
 }
 
 std::vector<std::string> StringResource::LoadBuiltInTables() {
+  // The compiled-in tables never change: parsed once, copied into every scene built after.
+  static const std::array<LocalizationTables::Load, 2> parsed = [] {
+    std::array<LocalizationTables::Load, 2> loads;
+    for (auto language : {Enums::LanguageCode::EN, Enums::LanguageCode::JP})
+      loads[language == Enums::LanguageCode::JP] = LocalizationTables::ParseStrings(
+          LocalizationTables::BuiltInStrings(language), LocalizationTables::TableName(language));
+    return loads;
+  }();
   std::vector<std::string> errors;
   for (auto language : {Enums::LanguageCode::EN, Enums::LanguageCode::JP}) {
-    auto load = LocalizationTables::ParseStrings(LocalizationTables::BuiltInStrings(language),
-                                                 LocalizationTables::TableName(language));
-    (language == Enums::LanguageCode::JP ? JP_STRINGS : EN_STRINGS) = std::move(load.entries);
+    const auto& load = parsed[language == Enums::LanguageCode::JP];
+    (language == Enums::LanguageCode::JP ? JP_STRINGS : EN_STRINGS) = load.entries;
     errors.insert(errors.end(), load.errors.begin(), load.errors.end());
   }
   LogAll(errors);
@@ -48,13 +57,19 @@ const std::vector<engine::Sprite>& SpriteResource::GetLocalizedSprites(Enums::La
 }
 
 std::vector<std::string> SpriteResource::LoadBuiltInTables() {
+  static const std::array<LocalizationTables::Load, 2> parsed = [] {
+    std::array<LocalizationTables::Load, 2> loads;
+    for (auto language : {Enums::LanguageCode::EN, Enums::LanguageCode::JP})
+      loads[language == Enums::LanguageCode::JP] = LocalizationTables::ParseSprites(
+          LocalizationTables::BuiltInSprites(language), "sprites_" + std::string(LocalizationTables::TableName(language)));
+    return loads;
+  }();
   std::vector<std::string> errors;
   for (auto language : {Enums::LanguageCode::EN, Enums::LanguageCode::JP}) {
-    auto load = LocalizationTables::ParseSprites(LocalizationTables::BuiltInSprites(language),
-                                                 "sprites_" + std::string(LocalizationTables::TableName(language)));
+    const auto& load = parsed[language == Enums::LanguageCode::JP];
     auto& table = language == Enums::LanguageCode::JP ? JP_SPRITES : EN_SPRITES;
     table.clear();
-    for (auto& name : load.entries) table.push_back(engine::Sprite{std::move(name)});
+    for (const auto& name : load.entries) table.push_back(engine::Sprite{name});
     errors.insert(errors.end(), load.errors.begin(), load.errors.end());
   }
   LogAll(errors);

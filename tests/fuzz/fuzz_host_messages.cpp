@@ -1,15 +1,46 @@
 // Any sequence of host messages (names, arguments, the time between them and taps on the
 // game's controls) given to the whole game scene: never a crash, no undefined behaviour,
 // and every manager lets go of its instance when the scene goes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
+#include "coverage_counters.h"
 #include "host_script.h"
+
+namespace {
+
+// Every input builds the same scene from the same seed and takes it all down at the end, so
+// what the build and the teardown cover says next to nothing about the input; leaving it out
+// spares the fuzzer sorting thousands of features per run that never change (most of its
+// time per input). Whatever they do wrong still stops the run under the sanitizers.
+std::vector<std::uint8_t>& ScriptCoverage() {
+  static std::vector<std::uint8_t> saved;
+  return saved;
+}
+void ForgetSetUpCoverage() {
+  const auto counters = fuzz_support::CoverageCounters();
+  std::fill(counters.begin(), counters.end(), 0);
+}
+void KeepScriptCoverage() {
+  const auto counters = fuzz_support::CoverageCounters();
+  ScriptCoverage().assign(counters.begin(), counters.end());
+}
+void RestoreScriptCoverage() {
+  std::copy(ScriptCoverage().begin(), ScriptCoverage().end(), fuzz_support::CoverageCounters().begin());
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view script(reinterpret_cast<const char*>(data), size);
-  const fuzz_support::ScriptRun run = fuzz_support::RunHostScript(script);
+  fuzz_support::ScriptLimits limits;
+  limits.afterSetUp = ForgetSetUpCoverage;
+  limits.beforeTearDown = KeepScriptCoverage;
+  const fuzz_support::ScriptRun run = fuzz_support::RunHostScript(script, limits);
+  RestoreScriptCoverage();
   if (run.singletonsLeft) std::abort();
   // A scene is a few hundred objects; thousands would be something piling up.
   if (run.objectsAtEnd > 5000) std::abort();

@@ -41,6 +41,10 @@ struct ScriptLimits {
   std::size_t maxLines = 400;
   int maxFrames = 3000;      // 50 virtual seconds: enough for a hand, quick enough to fuzz
   int maxFramesAtOnce = 600;
+  // Called once the scene is built and has run its first frame, before the script's first line.
+  void (*afterSetUp)() = nullptr;
+  // Called after the last line's frames, before the scene is taken down.
+  void (*beforeTearDown)() = nullptr;
 };
 
 struct ScriptRun {
@@ -68,6 +72,7 @@ inline ScriptRun RunHostScript(std::string_view text, ScriptLimits limits = {}) 
     options.standAlone = standAlone;
     scene::BuildGameScene(world, options);
     world.Step(kFrame);
+    if (limits.afterSetUp) limits.afterSetUp();
 
     auto step = [&](int frames) {
       frames = std::clamp(frames, 0, std::min(limits.maxFramesAtOnce, limits.maxFrames - run.frames));
@@ -109,6 +114,7 @@ inline ScriptRun RunHostScript(std::string_view text, ScriptLimits limits = {}) 
     if (engine::GameObject* table = world.Find("GamePlayManager"))
       if (auto* game = table->GetComponent<CorvalenGame::TexasHoldEm::GamePlayManager>())
         run.tableOpenAtEnd = game->IsTableOpen();
+    if (limits.beforeTearDown) limits.beforeTearDown();
   }
   run.singletonsLeft = CorvalenGame::Core::VeltoFunctionCaller::Instance || CorvalenGame::Core::AdManager::Instance ||
                        ChipManager::Instance || GemManager::Instance || LifeManager::Instance ||
