@@ -471,7 +471,37 @@ SceneRenderer::Picture* SceneRenderer::PictureFor(const std::string& name, int w
           }
       }
     }
-    it = cache_.emplace(std::move(key), p).first;
+    if (software_) p.pixels = std::move(s);
+    it = cache_.emplace(std::move(key), std::move(p)).first;
+    ++stats_.pictures;
+  }
+  it->second.lastUsed = frame_;
+  return &it->second;
+}
+
+SceneRenderer::Picture* SceneRenderer::ResizedFor(const std::string& key, Picture& from, const SDL_Rect& src, int w,
+                                                  int h) {
+  std::string k = key;
+  k += '>';
+  k += std::to_string(src.w);
+  k += 'x';
+  k += std::to_string(src.h);
+  k += '>';
+  k += std::to_string(w);
+  k += 'x';
+  k += std::to_string(h);
+  auto it = cache_.find(k);
+  if (it == cache_.end()) {
+    Picture p;
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Rect part = src;
+    if (s && from.pixels && SDL_SoftStretchLinear(from.pixels.get(), &part, s.get(), nullptr) == 0) {
+      p.texture = SDL_CreateTextureFromSurface(renderer_, s.get());
+      p.w = w;
+      p.h = h;
+      p.opaque = from.opaque;
+    }
+    it = cache_.emplace(std::move(k), std::move(p)).first;
     ++stats_.pictures;
   }
   it->second.lastUsed = frame_;
@@ -562,6 +592,32 @@ void SceneRenderer::DrawPicture(const Visual& v, const engine::Sprite& sprite, e
   SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(pw) * fill))), ph};
   SDL_FPoint pivot{w / 2, h / 2};
   const int flip = (p.mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (p.mirrorY ? SDL_FLIP_VERTICAL : 0);
+  // The software renderer resizes a picture drawn at any other whole-pixel size on every
+  // draw (most are, by a pixel: sizes are rounded, the drawn rectangle truncated); a picture
+  // that keeps its size is resized once. Only where no clipping cuts it: the renderer clips
+  // a resized picture by its source, which a copy resized beforehand cannot repeat.
+  const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
+  const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), iw, ih};
+  const PixelRect& scene = viewport_->scene();
+  if (software_ && std::abs(p.rotation) < 0.01f && !flip && pop == 1 && squeeze == 1 && fill == 1 &&
+      (iw != src.w || ih != src.h) && iw > 0 && ih > 0 && at.x >= scene.x && at.y >= scene.y &&
+      at.x + iw <= scene.x + scene.w && at.y + ih <= scene.y + scene.h) {
+    std::string key = sprite.name;
+    key += ownLabel ? "|plain" : "|";
+    key += std::to_string(pw);
+    key += 'x';
+    key += std::to_string(ph);
+    Picture* sized = ResizedFor(key, *pic, src, iw, ih);
+    if (sized && sized->texture) {
+      SDL_SetTextureColorMod(sized->texture, cr, cg, cb);
+      SDL_SetTextureAlphaMod(sized->texture, ca);
+      SDL_SetTextureBlendMode(sized->texture, plainCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      const SDL_FRect whole{dst.x, dst.y, static_cast<float>(iw), static_cast<float>(ih)};
+      SDL_RenderCopyF(renderer_, sized->texture, nullptr, &whole);
+      ++stats_.drawCalls;
+      return;
+    }
+  }
   if (std::abs(p.rotation) < 0.01f && !flip)
     SDL_RenderCopyF(renderer_, tex, &src, &dst);
   else

@@ -40,9 +40,10 @@ class SceneRenderer {
  private:
   struct Picture {
     SDL_Texture* texture = nullptr;
-    bool opaque = false;
-    int w = 0, h = 0;  // every pixel solid: drawn without blending, which is much faster in software
+    bool opaque = false;  // every pixel solid: drawn without blending, which is much faster in software
+    int w = 0, h = 0;
     std::uint64_t lastUsed = 0;
+    SurfacePtr pixels;  // the painted picture, kept to make resized copies from
   };
   struct Glyph {
     SurfacePtr fill;
@@ -74,6 +75,9 @@ class SceneRenderer {
                    TextBlock& block);
   // `quarterDegrees` non-zero: the picture turned by that many quarter degrees.
   Picture* PictureFor(const std::string& name, int w, int h, int quarterDegrees = 0, bool withLabel = true);
+  // The picture's `src` part resized to `w` x `h` as the software renderer resizes it while
+  // drawing, made once: drawn 1:1 it gives the same pixels without resizing every frame.
+  Picture* ResizedFor(const std::string& key, Picture& from, const SDL_Rect& src, int w, int h);
   Glyph* GlyphFor(Face face, int px, char32_t cp);
   void MakeOutline(Glyph& g, Face face, int px, char32_t cp);
   // How far open a card is (1 flat, 0 edge-on) given its flip animation.
