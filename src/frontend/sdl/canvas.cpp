@@ -18,32 +18,6 @@ void Canvas::Clear(engine::Color c) {
   SDL_FillRect(surface_.get(), nullptr, v);
 }
 
-namespace {
-// std::lround of a value in 0..255, cheaper: in double, adding a half is exact.
-Uint32 Round255(float v) { return static_cast<Uint32>(static_cast<double>(v) + 0.5); }
-}  // namespace
-
-void Canvas::Blend(Uint32& px, engine::Color c, float coverage) {
-  const float sa = std::clamp(c.a * coverage, 0.0f, 1.0f);
-  if (sa <= 0) return;
-  if (sa == 1) {
-    // Solid paint: what was there does not show (the blend below gives the same, slower).
-    auto ch = [](float s) { return Round255(std::clamp(s, 0.0f, 1.0f) * 255); };
-    px = 0xFF000000u | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
-    return;
-  }
-  const float da = static_cast<float>((px >> 24) & 0xFF) / 255.0f;
-  const float dr = static_cast<float>((px >> 16) & 0xFF) / 255.0f;
-  const float dg = static_cast<float>((px >> 8) & 0xFF) / 255.0f;
-  const float db = static_cast<float>(px & 0xFF) / 255.0f;
-  const float oa = sa + da * (1 - sa);
-  auto ch = [&](float s, float d) {
-    const float v = oa > 0 ? (s * sa + d * da * (1 - sa)) / oa : 0;
-    return Round255(std::clamp(v, 0.0f, 1.0f) * 255);
-  };
-  px = (Round255(oa * 255) << 24) | (ch(c.r, dr) << 16) | (ch(c.g, dg) << 8) | ch(c.b, db);
-}
-
 void Canvas::Draw(SDL_Surface* picture, float cx, float cy, float maxW, float maxH) {
   if (!surface_ || !picture || picture->w <= 0 || picture->h <= 0) return;
   const float scale = std::min({1.0f, maxW / static_cast<float>(picture->w), maxH / static_cast<float>(picture->h)});
@@ -56,22 +30,8 @@ void Canvas::Draw(SDL_Surface* picture, float cx, float cy, float maxW, float ma
   else SDL_BlitScaled(picture, nullptr, surface_.get(), &dst);
 }
 
-float RoundRectDistance(float x, float y, float cx, float cy, float halfW, float halfH, float radius) {
-  radius = std::min({radius, halfW, halfH});
-  const float qx = std::abs(x - cx) - (halfW - radius);
-  const float qy = std::abs(y - cy) - (halfH - radius);
-  const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
-}
 
-float CircleDistance(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
 
-float EllipseDistance(float x, float y, float cx, float cy, float rx, float ry) {
-  // Scaled circle: exact enough for edge smoothing on the small ellipses we paint.
-  const float k = std::min(rx, ry);
-  if (rx <= 0 || ry <= 0) return 1e9f;
-  return (std::hypot((x - cx) / rx, (y - cy) / ry) - 1) * k;
-}
 
 float TriangleDistance(float x, float y, engine::Vec2 a, engine::Vec2 b, engine::Vec2 c) {
   const engine::Vec2 p{x, y};

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <type_traits>
 
@@ -53,15 +54,55 @@ class Canvas {
   void Draw(SDL_Surface* picture, float cx, float cy, float maxW, float maxH);
 
  private:
-  static void Blend(Uint32& px, engine::Color c, float coverage);
+  // std::lround of a value in 0..255, cheaper: in double, adding a half is exact.
+  static Uint32 Round255(float v) { return static_cast<Uint32>(static_cast<double>(v) + 0.5); }
+
+  [[gnu::always_inline]] static void Blend(Uint32& px, engine::Color c, float coverage) {
+    const float sa = std::clamp(c.a * coverage, 0.0f, 1.0f);
+    if (sa <= 0) return;
+    if (sa == 1) {
+      // Solid paint: what was there does not show (the blend below gives the same, slower).
+      auto ch = [](float s) { return Round255(std::clamp(s, 0.0f, 1.0f) * 255); };
+      px = 0xFF000000u | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
+      return;
+    }
+    const float da = static_cast<float>((px >> 24) & 0xFF) / 255.0f;
+    const float dr = static_cast<float>((px >> 16) & 0xFF) / 255.0f;
+    const float dg = static_cast<float>((px >> 8) & 0xFF) / 255.0f;
+    const float db = static_cast<float>(px & 0xFF) / 255.0f;
+    const float oa = sa + da * (1 - sa);
+    auto ch = [&](float s, float d) {
+      const float v = oa > 0 ? (s * sa + d * da * (1 - sa)) / oa : 0;
+      return Round255(std::clamp(v, 0.0f, 1.0f) * 255);
+    };
+    px = (Round255(oa * 255) << 24) | (ch(c.r, dr) << 16) | (ch(c.g, dg) << 8) | ch(c.b, db);
+  }
   SurfacePtr surface_;
   int w_, h_;
 };
 
+// sqrt(x² + y²) for finite x and y: in double the sum neither overflows nor loses what the
+// float result keeps, so this is what the C library's hypotf gives, but inlined.
+inline float Hypot(float x, float y) {
+  const double dx = x, dy = y;
+  return static_cast<float>(std::sqrt(dx * dx + dy * dy));
+}
+
 // Distance functions of the basic shapes.
-float RoundRectDistance(float x, float y, float cx, float cy, float halfW, float halfH, float radius);
-float CircleDistance(float x, float y, float cx, float cy, float r);
-float EllipseDistance(float x, float y, float cx, float cy, float rx, float ry);
+inline float RoundRectDistance(float x, float y, float cx, float cy, float halfW, float halfH, float radius) {
+  radius = std::min({radius, halfW, halfH});
+  const float qx = std::abs(x - cx) - (halfW - radius);
+  const float qy = std::abs(y - cy) - (halfH - radius);
+  const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+inline float CircleDistance(float x, float y, float cx, float cy, float r) { return Hypot(x - cx, y - cy) - r; }
+inline float EllipseDistance(float x, float y, float cx, float cy, float rx, float ry) {
+  // Scaled circle: exact enough for edge smoothing on the small ellipses we paint.
+  const float k = std::min(rx, ry);
+  if (rx <= 0 || ry <= 0) return 1e9f;
+  return (Hypot((x - cx) / rx, (y - cy) / ry) - 1) * k;
+}
 // Triangle given by three corners, any winding.
 float TriangleDistance(float x, float y, engine::Vec2 a, engine::Vec2 b, engine::Vec2 c);
 

@@ -779,17 +779,20 @@ void SceneRenderer::MakeOutline(Glyph& g, Face face, int px, char32_t cp) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(src->pixels) + y * src->pitch);
     for (int x = 0; x < src->w; ++x) alpha[static_cast<std::size_t>(y * src->w + x)] = static_cast<Uint8>(row[x] >> 24);
   }
+  std::vector<std::pair<int, int>> disc;  // the offsets within the pad's round reach
+  for (int dy = -pad; dy <= pad; ++dy)
+    for (int dx = -pad; dx <= pad; ++dx)
+      if (dx * dx + dy * dy <= pad * pad + pad) disc.emplace_back(dx, dy);
   for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
     for (int x = 0; x < w; ++x) {
       int best = 0;
-      for (int dy = -pad; dy <= pad && best < 255; ++dy)
-        for (int dx = -pad; dx <= pad; ++dx) {
-          if (dx * dx + dy * dy > pad * pad + pad) continue;
-          const int sx = x - pad + dx, sy = y - pad + dy;
-          if (sx < 0 || sy < 0 || sx >= src->w || sy >= src->h) continue;
-          best = std::max(best, static_cast<int>(alpha[static_cast<std::size_t>(sy * src->w + sx)]));
-        }
+      for (const auto& [dx, dy] : disc) {
+        const int sx = x - pad + dx, sy = y - pad + dy;
+        if (sx < 0 || sy < 0 || sx >= src->w || sy >= src->h) continue;
+        best = std::max(best, static_cast<int>(alpha[static_cast<std::size_t>(sy * src->w + sx)]));
+        if (best == 255) break;
+      }
       row[x] = (static_cast<Uint32>(best) << 24) | 0x141414u;
     }
   }
