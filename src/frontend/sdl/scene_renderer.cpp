@@ -407,6 +407,12 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
     it = it->second.animator ? std::next(it) : flips_.erase(it);
 }
 
+void SceneRenderer::Follow(const engine::World& world) {
+  const double now = world.clock().Time();
+  for (const Visual& v : CollectVisuals(world, false))
+    if (v.alpha > 0 && v.kind == VisualKind::Sprite) FlipOpening(*v.object, now);
+}
+
 SceneRenderer::Command& SceneRenderer::NewCommand(Command::Kind kind) {
   Command& c = commands_.emplace_back();
   std::memset(&c, 0, sizeof c);  // padding too: lists are compared byte for byte

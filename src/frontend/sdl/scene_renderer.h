@@ -31,6 +31,9 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   void Render(const engine::World& world, const Viewport& viewport);
+  // For a frame that is not drawn: keeps up with what a drawn one would have noticed (when
+  // each card turned), so that the next frame drawn is as if every one had been.
+  void Follow(const engine::World& world);
   // The renderer's target keeps its picture between frames and nothing else draws on it
   // (a surface of our own): a frame that would draw just what the last one drew is not
   // drawn again.
