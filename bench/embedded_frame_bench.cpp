@@ -2,7 +2,9 @@
 // them: the game scene stepped one frame, then drawn into an int[]-like buffer (ARGB) and
 // a stride-padded RGBA buffer. Prints the median and the 99th percentile of the draw's
 // CPU time over a lobby and a hand at the table.
-//   build/release/bench/holdem_embedded_bench [frames] [WIDTHxHEIGHT]
+//   build/release/bench/holdem_embedded_bench [frames] [WIDTHxHEIGHT] [hash]
+// With "hash" it also prints a hash of every frame's pixels: a change meant to keep the
+// picture as it was must keep the hash.
 #include <time.h>
 
 #include <algorithm>
@@ -46,6 +48,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "size: WIDTHxHEIGHT\n");
     return 2;
   }
+  const bool hashFrames = argc > 3 && std::string(argv[3]) == "hash";
+  std::uint64_t hash = 1469598103934665603ull;
+  auto mix = [&](const void* data, std::size_t bytes) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (std::size_t k = 0; k < bytes; ++k) hash = (hash ^ b[k]) * 1099511628211ull;
+  };
   engine::LogCapture quiet;
   const auto t0 = std::chrono::steady_clock::now();
   engine::World world;
@@ -88,6 +96,10 @@ int main(int argc, char** argv) {
       rgbaMs.push_back(ThreadCpuMs() - t);
     }
     wallMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count());
+    if (hashFrames) {
+      if (i % 2 == 0) mix(argb.data(), argb.size() * 4);
+      else mix(rgba.data(), rgba.size());
+    }
   }
   const Figures a = Of(argbMs), r = Of(rgbaMs), s = Of(stepMs), all = Of(wallMs);
   std::printf("embedded frame at %dx%d, %d frames (lobby, then hands at the table), CPU ms per frame:\n", w, h, frames);
@@ -97,5 +109,6 @@ int main(int argc, char** argv) {
   std::printf("  game step (for scale)    median %.3f  p99 %.3f  max %.3f\n", s.median, s.p99, s.max);
   std::printf("  first frame: %.1f ms after the world was made (%.1f ms CPU drawing it)\n", firstFrameWall,
               firstFrameCpu);
+  if (hashFrames) std::printf("  frames' hash: %016llx\n", static_cast<unsigned long long>(hash));
   return 0;
 }

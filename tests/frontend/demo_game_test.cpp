@@ -77,6 +77,65 @@ TEST(DemoGameTest, TheDemoScriptPlaysAHandAndEveryShotShowsANewScreen) {
   fs::remove_all(dir);
 }
 
+// Offscreen, a script draws only its shots; they must show what drawing every frame shows
+// (a card turning over is timed across the frames not drawn).
+TEST(DemoGameTest, AScriptDrawsOnlyItsShotsAndTheyShowWhatDrawingEveryFrameShows) {
+  const fs::path repo = fs::path(__FILE__).parent_path().parent_path().parent_path();
+  const fs::path script = repo / "assets" / "demo.script";
+  const fs::path dir = fs::temp_directory_path() / ("holdem_unseen_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  auto play = [&](bool everyFrame, const fs::path& shots, std::size_t& drawn) {
+    frontend::AppOptions o;
+    o.offscreen = true;
+    o.memorySettings = true;
+    o.scriptPath = script.string();
+    o.shotDir = shots.string();
+    o.drawEveryFrame = everyFrame;
+    engine::LogCapture log;
+    frontend::GameApp app(o);
+    std::string error;
+    ASSERT_TRUE(app.Open(error)) << error;
+    scene::GameOptions game;
+    game.seed = 7;
+    game.country = "US";
+    app.Build([&](engine::World& w) {
+      w.clock().UseVirtualTime(engine::DateTime{2026, 3, 14, 10, 0, 0});  // both runs on one day
+      scene::BuildGameScene(w, game);
+    });
+    app.Frame(0);
+    std::ifstream in(script);
+    EXPECT_EQ(app.RunScript(frontend::ParseScript(in)), 0);
+    drawn = app.framesDrawn();
+  };
+  std::size_t drawnAll = 0, drawnShots = 0;
+  play(true, dir / "all", drawnAll);
+  play(false, dir / "shots", drawnShots);
+  const char* names[] = {"01_lobby", "02_missions", "03_preflop", "04_flop", "05_showdown", "06_result", "07_leave"};
+  EXPECT_EQ(drawnShots, 1 + std::size(names)) << "the first frame and the shots";
+  EXPECT_GT(drawnAll, 300u);
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    const std::string file = "shots/" + std::string(name) + ".png";
+    auto load = [](const fs::path& path) {
+      SDL_Surface* loaded = IMG_Load(path.string().c_str());
+      SDL_Surface* argb = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+      if (loaded) SDL_FreeSurface(loaded);
+      return argb;
+    };
+    Shot a, b;
+    a.s = load(dir / "all" / file);
+    b.s = load(dir / "shots" / file);
+    ASSERT_TRUE(a.s && b.s) << IMG_GetError();
+    ASSERT_EQ(a.s->w, b.s->w);
+    ASSERT_EQ(a.s->h, b.s->h);
+    int differ = 0;
+    for (int y = 0; y < a.s->h; ++y)
+      for (int x = 0; x < a.s->w; ++x) differ += a.At(x, y) != b.At(x, y);
+    EXPECT_EQ(differ, 0) << "pixels differ";
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace
 
 namespace {

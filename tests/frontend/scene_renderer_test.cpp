@@ -162,6 +162,74 @@ TEST_F(SceneRendererTest, ATurningCardNarrowsToItsEdgeAndShowsTheFaceOnTheWayBac
   EXPECT_NEAR(widthAtCentre(), full, 3);
 }
 
+// A card turned over while no frame was drawn (an offscreen script draws only its shots)
+// opens as gradually as when every frame is drawn.
+TEST_F(SceneRendererTest, ACardTurnedOverBetweenDrawnFramesStillOpensGradually) {
+  Open(540, 960);
+  engine::GameObject& card = root.AddChild("card");
+  auto& sprite = card.AddComponent<engine::SpriteRenderer>();
+  sprite.sprite = {"CardBack", {0.9f, 1.26f}};
+  auto& anim = card.AddComponent<engine::Animator>();
+  anim.AddState("Idle", {});
+  anim.AddState("Flip", {0.2f, "Idle", [&] { sprite.sprite = {"AH", {0.9f, 1.26f}}; }});
+  world.Step(0);
+  auto widthAtCentre = [&] {
+    Draw();
+    int n = 0;
+    const int y = static_cast<int>(viewport.ToPixels({0, 0.3f}).y);
+    for (int x = 0; x < 540; ++x) n += AtPixel(x, y).r > 100;
+    return n;
+  };
+  const int full = widthAtCentre();
+  anim.SetTrigger("Flip");
+  for (int i = 0; i < 5; ++i) world.Step(0.05), scene->Follow(world);  // the flip, not drawn
+  const int opening = widthAtCentre();  // 0.05 s into the 0.2 s of opening
+  EXPECT_LT(opening, full * 0.9);
+  EXPECT_GT(opening, 0);
+}
+
+// A target that keeps its picture is not drawn again for a frame that would draw the same;
+// any change (a colour, a text, a picture) is drawn.
+TEST_F(SceneRendererTest, AFrameLikeTheLastIsLeftAsItIsAndAnyChangeIsDrawn) {
+  Open(540, 960);
+  scene->SetTargetKeepsPicture(true);
+  engine::GameObject& panel = AddPanel(root, "panel", {0, 0}, {2, 2}, 0, {1, 0, 0, 1});
+  engine::GameObject& label = root.AddChild("label");
+  label.transform.localPosition = {0, 2, 0};
+  label.transform.size = {4, 1};
+  auto& text = label.AddComponent<engine::Text>();
+  text.text = "11";
+  text.fontSize = 60;
+  auto ink = [&] {
+    int n = 0;
+    const engine::Vec2 a = viewport.ToPixels({-2, 2.5f}), b = viewport.ToPixels({2, 1.5f});
+    for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y)
+      for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) n += AtPixel(x, y).g > 128;
+    return n;
+  };
+  world.Step(0);
+  Draw();
+  EXPECT_TRUE(scene->stats().redrawn);
+  const int ones = ink();
+  EXPECT_GT(ones, 0);
+  Draw();
+  EXPECT_FALSE(scene->stats().redrawn);
+  EXPECT_EQ(At({0, 0}).r, 255);
+  panel.GetComponent<engine::Image>()->color = {0, 0, 1, 1};
+  Draw();
+  EXPECT_TRUE(scene->stats().redrawn);
+  EXPECT_EQ(At({0, 0}).b, 255);
+  EXPECT_EQ(At({0, 0}).r, 0);
+  text.text = "88";  // as wide, more ink: the same place and size, another picture
+  Draw();
+  EXPECT_TRUE(scene->stats().redrawn);
+  EXPECT_GT(ink(), ones);
+  panel.GetComponent<engine::Image>()->sprite = engine::Sprite{"AS", {2, 2}};
+  Draw();
+  EXPECT_TRUE(scene->stats().redrawn);
+  EXPECT_NE(At({0, 0}).b, 255);
+}
+
 TEST_F(SceneRendererTest, DrawsIntoAOnePixelOutputWithoutFailing) {
   Open(1, 1);
   AddPanel(root, "card", {0, 0}, {0.9f, 1.26f}, 0, engine::Color::White(), "AS");

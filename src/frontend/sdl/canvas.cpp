@@ -18,40 +18,6 @@ void Canvas::Clear(engine::Color c) {
   SDL_FillRect(surface_.get(), nullptr, v);
 }
 
-void Canvas::Blend(int x, int y, engine::Color c, float coverage) {
-  auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch);
-  Uint32& px = row[x];
-  const float sa = std::clamp(c.a * coverage, 0.0f, 1.0f);
-  if (sa <= 0) return;
-  const float da = static_cast<float>((px >> 24) & 0xFF) / 255.0f;
-  const float dr = static_cast<float>((px >> 16) & 0xFF) / 255.0f;
-  const float dg = static_cast<float>((px >> 8) & 0xFF) / 255.0f;
-  const float db = static_cast<float>(px & 0xFF) / 255.0f;
-  const float oa = sa + da * (1 - sa);
-  auto ch = [&](float s, float d) {
-    const float v = oa > 0 ? (s * sa + d * da * (1 - sa)) / oa : 0;
-    return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-  };
-  px = (static_cast<Uint32>(std::lround(oa * 255)) << 24) | (ch(c.r, dr) << 16) | (ch(c.g, dg) << 8) | ch(c.b, db);
-}
-
-void Canvas::Fill(const Distance& shape, engine::Color c) {
-  Fill(shape, [c](float, float) { return c; });
-}
-
-void Canvas::Fill(const Distance& shape, const std::function<engine::Color(float, float)>& shade) {
-  if (!surface_) return;
-  SDL_LockSurface(surface_.get());
-  for (int y = 0; y < h_; ++y)
-    for (int x = 0; x < w_; ++x) {
-      const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
-      const float d = shape(fx, fy);
-      if (d >= 0.5f) continue;
-      Blend(x, y, shade(fx, fy), std::clamp(0.5f - d, 0.0f, 1.0f));
-    }
-  SDL_UnlockSurface(surface_.get());
-}
-
 void Canvas::Draw(SDL_Surface* picture, float cx, float cy, float maxW, float maxH) {
   if (!surface_ || !picture || picture->w <= 0 || picture->h <= 0) return;
   const float scale = std::min({1.0f, maxW / static_cast<float>(picture->w), maxH / static_cast<float>(picture->h)});
@@ -64,22 +30,8 @@ void Canvas::Draw(SDL_Surface* picture, float cx, float cy, float maxW, float ma
   else SDL_BlitScaled(picture, nullptr, surface_.get(), &dst);
 }
 
-float RoundRectDistance(float x, float y, float cx, float cy, float halfW, float halfH, float radius) {
-  radius = std::min({radius, halfW, halfH});
-  const float qx = std::abs(x - cx) - (halfW - radius);
-  const float qy = std::abs(y - cy) - (halfH - radius);
-  const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
-}
 
-float CircleDistance(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
 
-float EllipseDistance(float x, float y, float cx, float cy, float rx, float ry) {
-  // Scaled circle: exact enough for edge smoothing on the small ellipses we paint.
-  const float k = std::min(rx, ry);
-  if (rx <= 0 || ry <= 0) return 1e9f;
-  return (std::hypot((x - cx) / rx, (y - cy) / ry) - 1) * k;
-}
 
 float TriangleDistance(float x, float y, engine::Vec2 a, engine::Vec2 b, engine::Vec2 c) {
   const engine::Vec2 p{x, y};
@@ -95,14 +47,6 @@ float TriangleDistance(float x, float y, engine::Vec2 a, engine::Vec2 b, engine:
   const float c1 = cross(b - a, p - a), c2 = cross(c - b, p - b), c3 = cross(a - c, p - c);
   const bool inside = (c1 >= 0 && c2 >= 0 && c3 >= 0) || (c1 <= 0 && c2 <= 0 && c3 <= 0);
   return inside ? -d : d;
-}
-
-engine::Color Mix(engine::Color a, engine::Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
-engine::Color Rgb(int r, int g, int b, float a) {
-  return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, a};
 }
 
 }  // namespace frontend

@@ -1,8 +1,10 @@
 #pragma once
 #include <SDL.h>
 
-#include <functional>
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <type_traits>
 
 #include "engine/math.h"
 
@@ -13,11 +15,10 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// Signed distance in pixels from a point to a shape's edge, negative inside.
-using Distance = std::function<float(float x, float y)>;
-
 // A picture being painted: an ARGB surface with anti-aliased shape fills. Shapes are
-// given as distance functions so that unions, rings and cut-outs compose with min/max.
+// given as distance functions (signed distance in pixels from a point to the shape's edge,
+// negative inside) so that unions, rings and cut-outs compose with min/max. The shape and
+// the shade are called for every pixel: templates, so that they are inlined.
 class Canvas {
  public:
   Canvas(int width, int height);
@@ -28,26 +29,88 @@ class Canvas {
   SurfacePtr Release() { return std::move(surface_); }
 
   void Clear(engine::Color c);
-  // Fills the shape, blending over what is there; `box` limits the pixels visited.
-  void Fill(const Distance& shape, engine::Color c);
-  void Fill(const Distance& shape, const std::function<engine::Color(float x, float y)>& shade);
+  // Fills the shape, blending over what is there.
+  template <typename Shape>
+  void Fill(const Shape& shape, engine::Color c) {
+    Fill(shape, [c](float, float) { return c; });
+  }
+  template <typename Shape, typename Shade>
+    requires std::is_invocable_r_v<engine::Color, Shade, float, float>
+  void Fill(const Shape& shape, const Shade& shade) {
+    if (!surface_) return;
+    SDL_LockSurface(surface_.get());
+    for (int y = 0; y < h_; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch);
+      for (int x = 0; x < w_; ++x) {
+        const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+        const float d = shape(fx, fy);
+        if (d >= 0.5f) continue;
+        Blend(row[x], shade(fx, fy), std::clamp(0.5f - d, 0.0f, 1.0f));
+      }
+    }
+    SDL_UnlockSurface(surface_.get());
+  }
   // Blends a picture (e.g. rendered text) centred at (cx, cy), scaled to fit maxW x maxH.
   void Draw(SDL_Surface* picture, float cx, float cy, float maxW, float maxH);
 
  private:
-  void Blend(int x, int y, engine::Color c, float coverage);
+  // std::lround of a value in 0..255, cheaper: in double, adding a half is exact.
+  static Uint32 Round255(float v) { return static_cast<Uint32>(static_cast<double>(v) + 0.5); }
+
+  [[gnu::always_inline]] static void Blend(Uint32& px, engine::Color c, float coverage) {
+    const float sa = std::clamp(c.a * coverage, 0.0f, 1.0f);
+    if (sa <= 0) return;
+    if (sa == 1) {
+      // Solid paint: what was there does not show (the blend below gives the same, slower).
+      auto ch = [](float s) { return Round255(std::clamp(s, 0.0f, 1.0f) * 255); };
+      px = 0xFF000000u | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
+      return;
+    }
+    const float da = static_cast<float>((px >> 24) & 0xFF) / 255.0f;
+    const float dr = static_cast<float>((px >> 16) & 0xFF) / 255.0f;
+    const float dg = static_cast<float>((px >> 8) & 0xFF) / 255.0f;
+    const float db = static_cast<float>(px & 0xFF) / 255.0f;
+    const float oa = sa + da * (1 - sa);
+    auto ch = [&](float s, float d) {
+      const float v = oa > 0 ? (s * sa + d * da * (1 - sa)) / oa : 0;
+      return Round255(std::clamp(v, 0.0f, 1.0f) * 255);
+    };
+    px = (Round255(oa * 255) << 24) | (ch(c.r, dr) << 16) | (ch(c.g, dg) << 8) | ch(c.b, db);
+  }
   SurfacePtr surface_;
   int w_, h_;
 };
 
+// sqrt(x² + y²) for finite x and y: in double the sum neither overflows nor loses what the
+// float result keeps, so this is what the C library's hypotf gives, but inlined.
+inline float Hypot(float x, float y) {
+  const double dx = x, dy = y;
+  return static_cast<float>(std::sqrt(dx * dx + dy * dy));
+}
+
 // Distance functions of the basic shapes.
-float RoundRectDistance(float x, float y, float cx, float cy, float halfW, float halfH, float radius);
-float CircleDistance(float x, float y, float cx, float cy, float r);
-float EllipseDistance(float x, float y, float cx, float cy, float rx, float ry);
+inline float RoundRectDistance(float x, float y, float cx, float cy, float halfW, float halfH, float radius) {
+  radius = std::min({radius, halfW, halfH});
+  const float qx = std::abs(x - cx) - (halfW - radius);
+  const float qy = std::abs(y - cy) - (halfH - radius);
+  const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+inline float CircleDistance(float x, float y, float cx, float cy, float r) { return Hypot(x - cx, y - cy) - r; }
+inline float EllipseDistance(float x, float y, float cx, float cy, float rx, float ry) {
+  // Scaled circle: exact enough for edge smoothing on the small ellipses we paint.
+  const float k = std::min(rx, ry);
+  if (rx <= 0 || ry <= 0) return 1e9f;
+  return (Hypot((x - cx) / rx, (y - cy) / ry) - 1) * k;
+}
 // Triangle given by three corners, any winding.
 float TriangleDistance(float x, float y, engine::Vec2 a, engine::Vec2 b, engine::Vec2 c);
 
-engine::Color Mix(engine::Color a, engine::Color b, float t);
-engine::Color Rgb(int r, int g, int b, float a = 1);
+inline engine::Color Mix(engine::Color a, engine::Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+inline engine::Color Rgb(int r, int g, int b, float a = 1) {
+  return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, a};
+}
 
 }  // namespace frontend

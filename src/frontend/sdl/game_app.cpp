@@ -175,6 +175,7 @@ engine::Vec2 GameApp::WindowToWorld(float x, float y) const {
 }
 
 void GameApp::Draw() {
+  ++framesDrawn_;
   sceneRenderer_->Render(*world_, viewport_);
   DrawHelp();
   SDL_RenderPresent(renderer_);
@@ -232,6 +233,13 @@ void GameApp::Frame(double dt) {
   MeasureFrame(ThreadCpuMs() - cpu0);
 }
 
+void GameApp::UnseenFrame(double dt) {
+  world_->Step(dt);
+  audio_->Pump(*world_);
+  UpdateTitle();
+  sceneRenderer_->Follow(*world_);
+}
+
 void GameApp::MeasureFrame(double cpuMs) {
   if (!firstFrameMs_)
     firstFrameMs_ =
@@ -249,6 +257,7 @@ bool GameApp::SaveScreenshot(const std::string& path, std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  ++framesDrawn_;
   sceneRenderer_->Render(*world_, viewport_);
   DrawHelp();
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
@@ -336,7 +345,9 @@ bool GameApp::DoKeyAction(KeyAction action, std::string& error) {
 }
 
 void GameApp::ScriptFrame() {
-  Frame(kScriptFrame);
+  // Offscreen, a frame no one sees is not drawn: only the shots are.
+  if (!window_ && !options_.drawEveryFrame && options_.benchFrames <= 0) UnseenFrame(kScriptFrame);
+  else Frame(kScriptFrame);
   if (!window_) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);

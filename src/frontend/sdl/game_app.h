@@ -40,6 +40,9 @@ struct AppOptions {
   std::string hostObject = "VeltoFunctionCaller";
   // Measure at least this many frames and print the numbers at the end.
   int benchFrames = 0;
+  // An offscreen script draws only the frames it photographs (every frame still steps the
+  // game alike); true draws them all, as a benchmark does.
+  bool drawEveryFrame = false;
   FontSet::Paths fonts = FontSet::DefaultPaths();
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
@@ -64,6 +67,8 @@ class GameApp {
   int RunScript(const Script& script);
   void Frame(double dt);                                 // step, sound, draw, show
   void Draw();
+  // Frames drawn so far, shots included.
+  std::size_t framesDrawn() const { return framesDrawn_; }
   bool SaveScreenshot(const std::string& path, std::string& error);
   // Taps a control where it is drawn, as a finger would.
   bool Tap(const std::string& control, std::string& error);
@@ -85,6 +90,7 @@ class GameApp {
  private:
   void RunWindow();
   void ScriptFrame();  // one fixed frame of a script; a window still takes its events
+  void UnseenFrame(double dt);  // a frame stepped as Frame does, but not drawn
   void HandleEvent(const SDL_Event& e);
   engine::Vec2 WindowToWorld(float x, float y) const;
   void MeasureFrame(double cpuMs);
@@ -108,6 +114,7 @@ class GameApp {
   std::string shownTitle_;
   bool sdlVideo_ = false;
   std::vector<double> frameMs_;
+  std::size_t framesDrawn_ = 0;
   std::optional<double> firstFrameMs_;
 };
 

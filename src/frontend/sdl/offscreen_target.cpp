@@ -103,7 +103,10 @@ bool EmbeddedScreen::Render(const engine::World& world, std::string& error) {
     m.scene.reset();
     m.pictures = std::make_unique<PictureFactory>(*m.fonts, language);
   }
-  if (!m.scene) m.scene = std::make_unique<SceneRenderer>(m.renderer, *m.fonts, *m.pictures);
+  if (!m.scene) {
+    m.scene = std::make_unique<SceneRenderer>(m.renderer, *m.fonts, *m.pictures);
+    m.scene->SetTargetKeepsPicture(true);  // only the scene draws on the frame's surface
+  }
   m.scene->Render(world, m.viewport);
   SDL_RenderFlush(m.renderer);  // queued drawing reaches the surface
   return true;

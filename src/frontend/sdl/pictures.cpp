@@ -17,7 +17,7 @@ constexpr float kPi = 3.14159265f;
 // Suit pip in a unit box (y down), scaled by `s` pixels and centred at (cx, cy).
 float SuitDistance(int suit, float x, float y, float cx, float cy, float s, bool flipped) {
   const float u = (x - cx) / s, v = (y - cy) / s * (flipped ? -1.0f : 1.0f);
-  auto circle = [&](float ox, float oy, float r) { return std::hypot(u - ox, v - oy) - r; };
+  auto circle = [&](float ox, float oy, float r) { return Hypot(u - ox, v - oy) - r; };
   auto tri = [&](Vec2 a, Vec2 b, Vec2 c) { return TriangleDistance(u, v, a, b, c); };
   float d = 0;
   switch (suit) {
@@ -45,7 +45,7 @@ float SegmentDistance(float x, float y, Vec2 a, Vec2 b, float radius) {
   const Vec2 e = b - a, w = Vec2{x, y} - a;
   const float ee = e.x * e.x + e.y * e.y;
   const float t = ee > 0 ? std::clamp((w.x * e.x + w.y * e.y) / ee, 0.0f, 1.0f) : 0;
-  return std::hypot(w.x - e.x * t, w.y - e.y * t) - radius;
+  return Hypot(w.x - e.x * t, w.y - e.y * t) - radius;
 }
 
 Color Lighter(Color c, float t) { return Mix(c, Color::White(), t); }
@@ -192,7 +192,7 @@ void PaintTicket(Canvas& c) {
   }, Darker(tk, 0.45f));
   c.Fill([&](float x, float y) {
     const float a = std::atan2(y - cy, x - (cx - halfW * 0.2f)) + kPi / 2;
-    const float rr = std::hypot(x - (cx - halfW * 0.2f), y - cy);
+    const float rr = Hypot(x - (cx - halfW * 0.2f), y - cy);
     return rr - halfH * (0.35f + 0.22f * std::cos(5 * a));
   }, Color::White());
 }
@@ -354,7 +354,7 @@ void PaintPlate(Canvas& c) {
 void PaintFelt(Canvas& c) {
   const IconBox b(c);
   c.Fill([&](float x, float y) { return RoundRectDistance(x, y, b.cx, b.cy, b.w / 2 + 1, b.h / 2 + 1, 0); }, [&](float x, float y) {
-    const float d = std::hypot((x - b.cx) / b.w, (y - b.cy) / b.h * 0.75f);
+    const float d = Hypot((x - b.cx) / b.w, (y - b.cy) / b.h * 0.75f);
     return Mix(Rgb(34, 128, 72), Rgb(8, 52, 30), std::clamp(d * 1.7f, 0.0f, 1.0f));
   });
 }
@@ -497,7 +497,7 @@ void PictureFactory::CardBack(Canvas& c) {
   const float period = std::max(3.0f, w / 9), line = std::max(1.0f, w / 60);
   c.Fill([&](float x, float y) { return RoundRectDistance(x, y, w / 2, h / 2, w / 2 - inset, h / 2 - inset, r * 0.6f); },
          [&](float x, float y) {
-           const float d = std::hypot((x - w / 2) / w, (y - h / 2) / h);
+           const float d = Hypot((x - w / 2) / w, (y - h / 2) / h);
            Color base = Mix(bright, deep, std::clamp(d * 1.6f, 0.0f, 1.0f));
            const float a = std::fmod(x + y, period), b = std::fmod(x - y + 4 * h, period);
            if (a < line || b < line) base = Mix(base, kGold, 0.55f);
@@ -521,7 +521,7 @@ void PictureFactory::Chip(Canvas& c, int skin) {
   const ChipColours k = ChipSkin(skin);
   c.Fill([&](float x, float y) { return CircleDistance(x, y, cx, cy, R); }, [&](float x, float y) {
     const float dx = x - cx, dy = y - cy;
-    const float rr = std::hypot(dx, dy) / R;
+    const float rr = Hypot(dx, dy) / R;
     const float a = std::atan2(dy, dx) / (2 * kPi) * 8 + 8;
     Color col = k.body;
     if (rr > 0.74f && std::fmod(a, 1.0f) < 0.42f) col = k.edge;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -325,24 +326,13 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
   viewport_ = &viewport;
   ++frame_;
   stats_ = {};
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  commands_.clear();
   const PixelRect& r = viewport.scene();
   SDL_Rect scene{r.x, r.y, r.w, r.h};
   const bool bars = r.w != viewport.outputWidth() || r.h != viewport.outputHeight();
-  if (bars) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-  }
-  SDL_RenderSetClipRect(renderer_, &scene);
   const double now = world.clock().Time();
   const std::vector<Visual> visuals = CollectVisuals(world, false);
-  if (visuals.empty() || !CoversScene(visuals.front())) {
-    // What shows where the scene draws nothing: the table's darkest green.
-    SDL_SetRenderDrawColor(renderer_, 8, 40, 24, 255);
-    SDL_RenderFillRect(renderer_, &scene);
-  }
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  const bool backdrop = visuals.empty() || !CoversScene(visuals.front());
 
   stats_.visuals = visuals.size();
   for (const Visual& v : visuals) {
@@ -371,7 +361,37 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
       case VisualKind::Receiver: break;
     }
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  const bool same = keepsPicture_ && lastDrawn_ && bars == (lastBars_ == 1) && backdrop == (lastBackdrop_ == 1) &&
+                    r.x == lastScene_.x && r.y == lastScene_.y && r.w == lastScene_.w && r.h == lastScene_.h &&
+                    viewport.outputWidth() == lastOutW_ && viewport.outputHeight() == lastOutH_ &&
+                    commands_.size() == lastCommands_.size() &&
+                    (commands_.empty() ||
+                     std::memcmp(commands_.data(), lastCommands_.data(), commands_.size() * sizeof(Command)) == 0);
+  stats_.redrawn = !same;
+  if (!same) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (bars) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+    }
+    SDL_RenderSetClipRect(renderer_, &scene);
+    if (backdrop) {
+      // What shows where the scene draws nothing: the table's darkest green.
+      SDL_SetRenderDrawColor(renderer_, 8, 40, 24, 255);
+      SDL_RenderFillRect(renderer_, &scene);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const Command& c : commands_) Run(c);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  lastDrawn_ = true;
+  lastBars_ = bars ? 1 : 0;
+  lastBackdrop_ = backdrop ? 1 : 0;
+  lastScene_ = r;
+  lastOutW_ = viewport.outputWidth();
+  lastOutH_ = viewport.outputHeight();
+  std::swap(commands_, lastCommands_);
   Evict();
   // Scale animations leave glyphs of many sizes behind; start again rather than grow.
   if (glyphs_.size() > 6000) glyphs_.clear();
@@ -385,6 +405,54 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
   }
   for (auto it = flips_.begin(); it != flips_.end();)
     it = it->second.animator ? std::next(it) : flips_.erase(it);
+}
+
+void SceneRenderer::Follow(const engine::World& world) {
+  const double now = world.clock().Time();
+  for (const Visual& v : CollectVisuals(world, false))
+    if (v.alpha > 0 && v.kind == VisualKind::Sprite) FlipOpening(*v.object, now);
+}
+
+SceneRenderer::Command& SceneRenderer::NewCommand(Command::Kind kind) {
+  Command& c = commands_.emplace_back();
+  std::memset(&c, 0, sizeof c);  // padding too: lists are compared byte for byte
+  c.kind = kind;
+  return c;
+}
+
+void SceneRenderer::QueueCopy(SDL_Texture* texture, std::uint64_t id, const SDL_Rect* src, const SDL_FRect& dst, Uint8 r,
+                              Uint8 g, Uint8 b, Uint8 a, SDL_BlendMode blend) {
+  Command& c = NewCommand(Command::Copy);
+  c.texture = texture;
+  c.textureId = id;
+  if (src) c.src = *src, c.hasSrc = 1;
+  c.dst = dst;
+  c.r = r, c.g = g, c.b = b, c.a = a;
+  c.blend = blend;
+}
+
+void SceneRenderer::Run(const Command& c) {
+  switch (c.kind) {
+    case Command::Copy:
+    case Command::CopyEx:
+      SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(c.texture, c.a);
+      SDL_SetTextureBlendMode(c.texture, c.blend);
+      if (c.kind == Command::Copy) SDL_RenderCopyF(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
+      else
+        SDL_RenderCopyExF(renderer_, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, &c.centre,
+                          static_cast<SDL_RendererFlip>(c.flip));
+      break;
+    case Command::Fill:
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRectF(renderer_, &c.dst);
+      break;
+    case Command::Quad: {
+      const int idx[6] = {0, 1, 2, 0, 2, 3};
+      SDL_RenderGeometry(renderer_, nullptr, c.quad, 4, idx, 6);
+      break;
+    }
+  }
 }
 
 bool SceneRenderer::CoversScene(const Visual& v) {
@@ -459,6 +527,7 @@ SceneRenderer::Picture* SceneRenderer::PictureFor(const std::string& name, int w
     Picture p;
     if (s) {
       p.texture = SDL_CreateTextureFromSurface(renderer_, s.get());
+      p.id = ++textureIds_;
       p.w = s->w;
       p.h = s->h;
       p.opaque = true;
@@ -471,7 +540,38 @@ SceneRenderer::Picture* SceneRenderer::PictureFor(const std::string& name, int w
           }
       }
     }
-    it = cache_.emplace(std::move(key), p).first;
+    if (software_) p.pixels = std::move(s);
+    it = cache_.emplace(std::move(key), std::move(p)).first;
+    ++stats_.pictures;
+  }
+  it->second.lastUsed = frame_;
+  return &it->second;
+}
+
+SceneRenderer::Picture* SceneRenderer::ResizedFor(const std::string& key, Picture& from, const SDL_Rect& src, int w,
+                                                  int h) {
+  std::string k = key;
+  k += '>';
+  k += std::to_string(src.w);
+  k += 'x';
+  k += std::to_string(src.h);
+  k += '>';
+  k += std::to_string(w);
+  k += 'x';
+  k += std::to_string(h);
+  auto it = cache_.find(k);
+  if (it == cache_.end()) {
+    Picture p;
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Rect part = src;
+    if (s && from.pixels && SDL_SoftStretchLinear(from.pixels.get(), &part, s.get(), nullptr) == 0) {
+      p.texture = SDL_CreateTextureFromSurface(renderer_, s.get());
+      p.id = ++textureIds_;
+      p.w = w;
+      p.h = h;
+      p.opaque = from.opaque;
+    }
+    it = cache_.emplace(std::move(k), std::move(p)).first;
     ++stats_.pictures;
   }
   it->second.lastUsed = frame_;
@@ -538,34 +638,55 @@ void SceneRenderer::DrawPicture(const Visual& v, const engine::Sprite& sprite, e
   Picture* pic = PictureFor(sprite.name, pw, ph, quarters, !ownLabel);
   if (!pic || !pic->texture) return;
   if (quarters) {
-    SDL_Texture* tex = pic->texture;
-    SDL_SetTextureColorMod(tex, Byte(color.r * shade), Byte(color.g * shade), Byte(color.b * shade));
-    SDL_SetTextureAlphaMod(tex, Byte(color.a));
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     const engine::Vec2 c = viewport_->ToPixels(p.centre);
     const float k = p.half.x * 2 * ppu / static_cast<float>(pw);
     const float w = static_cast<float>(pic->w) * k, h = static_cast<float>(pic->h) * k;
     SDL_FRect dst{std::round(c.x - w / 2), std::round(c.y - h / 2), w, h};
-    SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+    QueueCopy(pic->texture, pic->id, nullptr, dst, Byte(color.r * shade), Byte(color.g * shade), Byte(color.b * shade),
+              Byte(color.a), SDL_BLENDMODE_BLEND);
     ++stats_.drawCalls;
     return;
   }
-  SDL_Texture* tex = pic->texture;
   const Uint8 cr = Byte(color.r * shade), cg = Byte(color.g * shade), cb = Byte(color.b * shade), ca = Byte(color.a);
-  SDL_SetTextureColorMod(tex, cr, cg, cb);
-  SDL_SetTextureAlphaMod(tex, ca);
   const bool plainCopy = pic->opaque && ca == 255 && std::abs(p.rotation) < 0.01f;
-  SDL_SetTextureBlendMode(tex, plainCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const SDL_BlendMode blend = plainCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   const engine::Vec2 c = viewport_->ToPixels(p.centre);
   const float w = p.half.x * 2 * ppu, h = p.half.y * 2 * ppu;
   SDL_FRect dst{c.x - w / 2, c.y - h / 2, w * fill, h};
   SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(pw) * fill))), ph};
   SDL_FPoint pivot{w / 2, h / 2};
   const int flip = (p.mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (p.mirrorY ? SDL_FLIP_VERTICAL : 0);
-  if (std::abs(p.rotation) < 0.01f && !flip)
-    SDL_RenderCopyF(renderer_, tex, &src, &dst);
-  else
-    SDL_RenderCopyExF(renderer_, tex, &src, &dst, -p.rotation, &pivot, static_cast<SDL_RendererFlip>(flip));
+  // The software renderer resizes a picture drawn at any other whole-pixel size on every
+  // draw (most are, by a pixel: sizes are rounded, the drawn rectangle truncated); a picture
+  // that keeps its size is resized once. Only where no clipping cuts it: the renderer clips
+  // a resized picture by its source, which a copy resized beforehand cannot repeat.
+  const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
+  const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), iw, ih};
+  const PixelRect& scene = viewport_->scene();
+  if (software_ && std::abs(p.rotation) < 0.01f && !flip && pop == 1 && squeeze == 1 && fill == 1 &&
+      (iw != src.w || ih != src.h) && iw > 0 && ih > 0 && at.x >= scene.x && at.y >= scene.y &&
+      at.x + iw <= scene.x + scene.w && at.y + ih <= scene.y + scene.h) {
+    std::string key = sprite.name;
+    key += ownLabel ? "|plain" : "|";
+    key += std::to_string(pw);
+    key += 'x';
+    key += std::to_string(ph);
+    Picture* sized = ResizedFor(key, *pic, src, iw, ih);
+    if (sized && sized->texture) {
+      const SDL_FRect whole{dst.x, dst.y, static_cast<float>(iw), static_cast<float>(ih)};
+      QueueCopy(sized->texture, sized->id, nullptr, whole, cr, cg, cb, ca, blend);
+      ++stats_.drawCalls;
+      return;
+    }
+  }
+  QueueCopy(pic->texture, pic->id, &src, dst, cr, cg, cb, ca, blend);
+  if (std::abs(p.rotation) >= 0.01f || flip) {
+    Command& c = commands_.back();
+    c.kind = Command::CopyEx;
+    c.angle = -p.rotation;
+    c.centre = pivot;
+    c.flip = flip;
+  }
   ++stats_.drawCalls;
 }
 
@@ -591,37 +712,34 @@ void SceneRenderer::DrawSliderValue(const Visual& v, const engine::Scrollbar& ba
   const float along = -track.half.x + 2 * track.half.x * value;
   const engine::Vec2 at = viewport_->ToPixels({track.centre.x + along * std::cos(a), track.centre.y - along * std::sin(a)});
   const float size = knob * 2 * ppu;
-  SDL_SetTextureColorMod(pic->texture, live ? 255 : 150, live ? 255 : 150, live ? 255 : 150);
-  SDL_SetTextureAlphaMod(pic->texture, Byte(v.alpha));
-  SDL_SetTextureBlendMode(pic->texture, SDL_BLENDMODE_BLEND);
-  SDL_FRect dst{at.x - size / 2, at.y - size / 2, size, size};
-  SDL_RenderCopyF(renderer_, pic->texture, nullptr, &dst);
+  const Uint8 k = live ? 255 : 150;
+  const SDL_FRect dst{at.x - size / 2, at.y - size / 2, size, size};
+  QueueCopy(pic->texture, pic->id, nullptr, dst, k, k, k, Byte(v.alpha), SDL_BLENDMODE_BLEND);
   ++stats_.drawCalls;
 }
 
 void SceneRenderer::DrawSolid(const Placement& p, engine::Color color, float fill) {
   if (color.a <= 0 || fill <= 0) return;
   const float ppu = viewport_->pixelsPerUnit();
-  SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
   if (std::abs(p.rotation) < 0.01f) {
     const engine::Vec2 c = viewport_->ToPixels(p.centre);
     const float w = p.half.x * 2 * ppu, h = p.half.y * 2 * ppu;
-    SDL_FRect r{c.x - w / 2, c.y - h / 2, w * fill, h};
-    SDL_RenderFillRectF(renderer_, &r);
+    Command& cmd = NewCommand(Command::Fill);
+    cmd.dst = SDL_FRect{c.x - w / 2, c.y - h / 2, w * fill, h};
+    cmd.r = Byte(color.r), cmd.g = Byte(color.g), cmd.b = Byte(color.b), cmd.a = Byte(color.a);
   } else {
     const float a = p.rotation * kPi / 180;
     const float cs = std::cos(a), sn = std::sin(a);
     const SDL_Color col{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
-    SDL_Vertex vx[4];
+    SDL_Vertex* vx = NewCommand(Command::Quad).quad;
     const float xs[4] = {-p.half.x, p.half.x * (2 * fill - 1), p.half.x * (2 * fill - 1), -p.half.x};
     const float ys[4] = {-p.half.y, -p.half.y, p.half.y, p.half.y};
     for (int i = 0; i < 4; ++i) {
       const engine::Vec2 w{p.centre.x + xs[i] * cs - ys[i] * sn, p.centre.y + xs[i] * sn + ys[i] * cs};
       const engine::Vec2 px = viewport_->ToPixels(w);
-      vx[i] = SDL_Vertex{{px.x, px.y}, col, {0, 0}};
+      vx[i].position = {px.x, px.y};
+      vx[i].color = col;
     }
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, nullptr, vx, 4, idx, 6);
   }
   ++stats_.drawCalls;
 }
@@ -667,17 +785,20 @@ void SceneRenderer::MakeOutline(Glyph& g, Face face, int px, char32_t cp) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(src->pixels) + y * src->pitch);
     for (int x = 0; x < src->w; ++x) alpha[static_cast<std::size_t>(y * src->w + x)] = static_cast<Uint8>(row[x] >> 24);
   }
+  std::vector<std::pair<int, int>> disc;  // the offsets within the pad's round reach
+  for (int dy = -pad; dy <= pad; ++dy)
+    for (int dx = -pad; dx <= pad; ++dx)
+      if (dx * dx + dy * dy <= pad * pad + pad) disc.emplace_back(dx, dy);
   for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
     for (int x = 0; x < w; ++x) {
       int best = 0;
-      for (int dy = -pad; dy <= pad && best < 255; ++dy)
-        for (int dx = -pad; dx <= pad; ++dx) {
-          if (dx * dx + dy * dy > pad * pad + pad) continue;
-          const int sx = x - pad + dx, sy = y - pad + dy;
-          if (sx < 0 || sy < 0 || sx >= src->w || sy >= src->h) continue;
-          best = std::max(best, static_cast<int>(alpha[static_cast<std::size_t>(sy * src->w + sx)]));
-        }
+      for (const auto& [dx, dy] : disc) {
+        const int sx = x - pad + dx, sy = y - pad + dy;
+        if (sx < 0 || sy < 0 || sx >= src->w || sy >= src->h) continue;
+        best = std::max(best, static_cast<int>(alpha[static_cast<std::size_t>(sy * src->w + sx)]));
+        if (best == 255) break;
+      }
       row[x] = (static_cast<Uint32>(best) << 24) | 0x141414u;
     }
   }
@@ -728,13 +849,13 @@ void SceneRenderer::DrawText(const Visual& v, const engine::Text& text) {
   if (!block.texture) return;
   const engine::Vec2 pivot = viewport_->ToPixels({v.object->position().x, v.object->position().y});
   const float rot = v.object->WorldRotationZ();
-  SDL_SetTextureAlphaMod(block.texture, Byte(alpha));
   SDL_FRect d{pivot.x + block.left, pivot.y + block.top, static_cast<float>(block.w), static_cast<float>(block.h)};
-  if (std::abs(rot) < 0.01f) {
-    SDL_RenderCopyF(renderer_, block.texture, nullptr, &d);
-  } else {
-    SDL_FPoint centre{-block.left, -block.top};
-    SDL_RenderCopyExF(renderer_, block.texture, nullptr, &d, -rot, &centre, SDL_FLIP_NONE);
+  QueueCopy(block.texture, block.id, nullptr, d, 255, 255, 255, Byte(alpha), SDL_BLENDMODE_BLEND);
+  if (std::abs(rot) >= 0.01f) {
+    Command& c = commands_.back();
+    c.kind = Command::CopyEx;
+    c.angle = -rot;
+    c.centre = SDL_FPoint{-block.left, -block.top};
   }
   ++stats_.drawCalls;
 }
@@ -787,6 +908,7 @@ bool SceneRenderer::ComposeText(const Visual& v, const engine::Text& text, float
   if (!picture) return false;
   block.texture = SDL_CreateTextureFromSurface(renderer_, picture.get());
   if (!block.texture) return false;
+  block.id = ++textureIds_;
   SDL_SetTextureBlendMode(block.texture, SDL_BLENDMODE_BLEND);
   block.left = left;
   block.top = topEdge;

@@ -31,18 +31,28 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   void Render(const engine::World& world, const Viewport& viewport);
+  // For a frame that is not drawn: keeps up with what a drawn one would have noticed (when
+  // each card turned), so that the next frame drawn is as if every one had been.
+  void Follow(const engine::World& world);
+  // The renderer's target keeps its picture between frames and nothing else draws on it
+  // (a surface of our own): a frame that would draw just what the last one drew is not
+  // drawn again.
+  void SetTargetKeepsPicture(bool keeps) { keepsPicture_ = keeps; }
 
   struct Stats {
     std::size_t visuals = 0, drawCalls = 0, pictures = 0, glyphs = 0;
+    bool redrawn = false;  // false: the frame was the last one's, left as it was
   };
   const Stats& stats() const { return stats_; }
 
  private:
   struct Picture {
     SDL_Texture* texture = nullptr;
-    bool opaque = false;
-    int w = 0, h = 0;  // every pixel solid: drawn without blending, which is much faster in software
+    bool opaque = false;  // every pixel solid: drawn without blending, which is much faster in software
+    int w = 0, h = 0;
     std::uint64_t lastUsed = 0;
+    std::uint64_t id = 0;  // this texture's number: an address may be reused by a new one
+    SurfacePtr pixels;  // the painted picture, kept to make resized copies from
   };
   struct Glyph {
     SurfacePtr fill;
@@ -57,6 +67,7 @@ class SceneRenderer {
     float left = 0, top = 0;  // the picture's corner from the pivot, pixels, y down
     int w = 0, h = 0;
     std::uint64_t lastUsed = 0;
+    std::uint64_t id = 0;
   };
   struct FlipTrack {
     engine::Handle<engine::Animator> animator;
@@ -74,11 +85,33 @@ class SceneRenderer {
                    TextBlock& block);
   // `quarterDegrees` non-zero: the picture turned by that many quarter degrees.
   Picture* PictureFor(const std::string& name, int w, int h, int quarterDegrees = 0, bool withLabel = true);
+  // The picture's `src` part resized to `w` x `h` as the software renderer resizes it while
+  // drawing, made once: drawn 1:1 it gives the same pixels without resizing every frame.
+  Picture* ResizedFor(const std::string& key, Picture& from, const SDL_Rect& src, int w, int h);
   Glyph* GlyphFor(Face face, int px, char32_t cp);
   void MakeOutline(Glyph& g, Face face, int px, char32_t cp);
   // How far open a card is (1 flat, 0 edge-on) given its flip animation.
   float FlipOpening(const engine::GameObject& o, double now);
   void Evict();
+  // Drawing is listed first and done at the end of the frame, unless the list is the last one's.
+  struct Command {
+    enum Kind : int { Copy, CopyEx, Fill, Quad } kind;
+    SDL_Texture* texture;
+    std::uint64_t textureId;
+    SDL_Rect src;
+    int hasSrc;
+    SDL_FRect dst;
+    Uint8 r, g, b, a;
+    SDL_BlendMode blend;
+    double angle;
+    SDL_FPoint centre;
+    int flip;
+    SDL_Vertex quad[4];
+  };
+  Command& NewCommand(Command::Kind kind);
+  void QueueCopy(SDL_Texture* texture, std::uint64_t id, const SDL_Rect* src, const SDL_FRect& dst, Uint8 r, Uint8 g,
+                 Uint8 b, Uint8 a, SDL_BlendMode blend);
+  void Run(const Command& c);
   bool CoversScene(const Visual& v);
 
   SDL_Renderer* renderer_;
@@ -89,7 +122,14 @@ class SceneRenderer {
   std::map<std::tuple<int, int, char32_t>, Glyph> glyphs_;
   std::map<const engine::Animator*, FlipTrack> flips_;
   std::unordered_map<const engine::Text*, TextBlock> texts_;
-  bool software_ = false;  // the software renderer turns pictures slowly: keep turned copies
+  bool software_ = false;
+  bool keepsPicture_ = false;
+  std::vector<Command> commands_, lastCommands_;
+  bool lastDrawn_ = false;
+  int lastBars_ = -1, lastBackdrop_ = -1;
+  PixelRect lastScene_{};
+  int lastOutW_ = 0, lastOutH_ = 0;
+  std::uint64_t textureIds_ = 0;  // the software renderer turns pictures slowly: keep turned copies
   std::uint64_t frame_ = 0;
   Stats stats_;
 };

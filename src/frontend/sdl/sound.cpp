@@ -89,68 +89,79 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
-SoundBank::SoundBank(int sampleRate) : rate_(sampleRate > 0 ? sampleRate : 44100) {
-  {
-    Synth s(rate_, 0.16f);  // a card sliding off the shoe
+namespace {
+
+const char* const kClipNames[] = {"deal", "flip", "chip", "button", "win_a", "win_b", "lose", "coin", "marquee"};
+
+// One clip by its name, synthesized at `rate_`.
+std::vector<float> MakeClip(const std::string& name, int rate) {
+  if (name == "deal") {
+    Synth s(rate, 0.16f);  // a card sliding off the shoe
     s.Swish(0, 0.16f, 0.9f, 22, [](float t) { return 5000.0f - 20000.0f * t; });
-    clips_["deal"] = s.Done();
+    return s.Done();
   }
-  {
-    Synth s(rate_, 0.09f);  // a card snapped face up
+  if (name == "flip") {
+    Synth s(rate, 0.09f);  // a card snapped face up
     s.Swish(0, 0.05f, 0.7f, 80, [](float) { return 7000.0f; });
     s.Tone(0.005f, 1400, 0.06f, 0.25f, 70, 0.1f);
-    clips_["flip"] = s.Done();
+    return s.Done();
   }
-  {
-    Synth s(rate_, 0.22f);  // two chips knocking together
+  if (name == "chip") {
+    Synth s(rate, 0.22f);  // two chips knocking together
     s.Clack(0, 0.5f, 55, {3150, 4720, 6230});
     s.Clack(0.055f, 0.35f, 65, {3400, 5010, 6650});
     s.Clack(0.1f, 0.2f, 75, {3250, 4870});
-    clips_["chip"] = s.Done();
+    return s.Done();
   }
-  {
-    Synth s(rate_, 0.08f);  // a soft tap
+  if (name == "button") {
+    Synth s(rate, 0.08f);  // a soft tap
     s.Tone(0, 900, 0.08f, 0.6f, 60, 0.15f);
     s.Tone(0, 1350, 0.04f, 0.2f, 90, 0.0f);
-    clips_["button"] = s.Done();
+    return s.Done();
   }
-  {
-    Synth s(rate_, 0.75f);  // rising arpeggio
+  if (name == "win_a") {
+    Synth s(rate, 0.75f);  // rising arpeggio
     const int notes[] = {3, 7, 10, 15};  // C5 E5 G5 C6
     for (int i = 0; i < 4; ++i) s.Tone(0.09f * static_cast<float>(i), Note(notes[i]), 0.5f, 0.45f, 6);
-    clips_["win_a"] = s.Done();
+    return s.Done();
   }
-  {
-    Synth s(rate_, 1.0f);  // a little fanfare ending on a chord
+  if (name == "win_b") {
+    Synth s(rate, 1.0f);  // a little fanfare ending on a chord
     const int notes[] = {-2, 3, 7, 10};
     for (int i = 0; i < 4; ++i) s.Tone(0.08f * static_cast<float>(i), Note(notes[i]), 0.25f, 0.4f, 10);
     for (int n : {3, 7, 10, 15}) s.Tone(0.36f, Note(n), 0.64f, 0.3f, 4);
-    clips_["win_b"] = s.Done();
+    return s.Done();
   }
-  {
-    Synth s(rate_, 0.9f);  // falling, dull
+  if (name == "lose") {
+    Synth s(rate, 0.9f);  // falling, dull
     const int notes[] = {-2, -5, -9};
     for (int i = 0; i < 3; ++i) s.Tone(0.2f * static_cast<float>(i), Note(notes[i]), 0.45f, 0.45f, 5, 0.5f);
     s.Tone(0.6f, Note(-14), 0.3f, 0.35f, 8, 0.5f);
-    clips_["lose"] = s.Done();
+    return s.Done();
   }
-  {
-    Synth s(rate_, 0.4f);  // the classic two-step coin
+  if (name == "coin") {
+    Synth s(rate, 0.4f);  // the classic two-step coin
     s.Tone(0, Note(14), 0.08f, 0.4f, 10, 0.4f);
     s.Tone(0.07f, Note(19), 0.33f, 0.45f, 9, 0.4f);
-    clips_["coin"] = s.Done();
+    return s.Done();
   }
-  {
-    Synth s(rate_, 1.2f);  // bonus-time jingle
+  if (name == "marquee") {
+    Synth s(rate, 1.2f);  // bonus-time jingle
     const int seq[] = {3, 7, 10, 15, 10, 15, 19};
     for (int i = 0; i < 7; ++i) s.Tone(0.1f * static_cast<float>(i), Note(seq[i]), 0.3f, 0.3f, 9, 0.45f);
     for (int n : {7, 10, 15, 19}) s.Tone(0.72f, Note(n), 0.48f, 0.22f, 5);
-    clips_["marquee"] = s.Done();
+    return s.Done();
   }
+  return {};
 }
 
-const std::vector<float>* SoundBank::Find(const std::string& clipName) const {
-  if (auto it = clips_.find(clipName); it != clips_.end()) return &it->second;
+}  // namespace
+
+SoundBank::SoundBank(int sampleRate) : rate_(sampleRate > 0 ? sampleRate : 44100) {}
+
+const char* SoundBank::ClipFor(const std::string& clipName) {
+  for (const char* key : kClipNames)
+    if (clipName == key) return key;
   const std::string n = Lower(clipName);
   auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
   const char* key = nullptr;
@@ -166,15 +177,20 @@ const std::vector<float>* SoundBank::Find(const std::string& clipName) const {
   if (has("lose") || has("loss") || has("lost")) key = "lose";
   if (has("coin") || has("collect")) key = "coin";
   if (has("marquee") || has("bonus") || has("double") || has("banner")) key = "marquee";
-  if (!key) return nullptr;
-  return &clips_.at(key);
+  return key;
 }
 
-std::vector<std::string> SoundBank::Names() const {
-  std::vector<std::string> out;
-  for (auto& [k, v] : clips_) out.push_back(k);
-  return out;
+const std::vector<float>* SoundBank::Find(const std::string& clipName) const {
+  const char* key = ClipFor(clipName);
+  if (!key) return nullptr;
+  // Made on first use: a run that plays nothing (or has no sound) synthesizes nothing.
+  std::lock_guard lock(mutex_);
+  auto it = clips_.find(key);
+  if (it == clips_.end()) it = clips_.emplace(key, MakeClip(key, rate_)).first;
+  return &it->second;
 }
+
+std::vector<std::string> SoundBank::Names() const { return {std::begin(kClipNames), std::end(kClipNames)}; }
 
 void Mixer::Start(const std::vector<float>* clip, std::uintptr_t source, bool loop) {
   if (!clip || clip->empty()) return;
@@ -283,12 +299,11 @@ void FeedMixer(engine::World& world, const SoundBank& bank, Mixer& mixer, bool s
     const bool active = src->enabled && src->gameObject().activeInHierarchy();
     mixer.UpdateSource(id, src->volume, src->paused || !active, src->isPlaying());
     for (const std::string& name : src->TakePending()) {
-      const std::vector<float>* clip = bank.Find(name);
-      if (!clip) {
+      if (!SoundBank::ClipFor(name)) {
         if (warned.insert(name).second) engine::Log::Write("No sound is made for clip \"" + name + "\"");
         continue;
       }
-      if (start) mixer.Start(clip, id, src->loop && name == src->clip);
+      if (start) mixer.Start(bank.Find(name), id, src->loop && name == src->clip);
     }
   }
   mixer.DropMissingSources(live);

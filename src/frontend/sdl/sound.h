@@ -12,18 +12,22 @@
 
 namespace frontend {
 
-// Every clip the game asks for, synthesized at start-up (mono float samples).
+// Every clip the game asks for, synthesized when first asked for (mono float samples).
 class SoundBank {
  public:
   explicit SoundBank(int sampleRate = 44100);
   int sampleRate() const { return rate_; }
   // The clip for a name the game uses; similar names ("dealCard", "Win2") find theirs.
+  // Thread-safe; the clip stays where it is for the bank's life.
   const std::vector<float>* Find(const std::string& clipName) const;
   std::vector<std::string> Names() const;
+  // The bank's name for the clip a game's name finds; nullptr for none.
+  static const char* ClipFor(const std::string& clipName);
 
  private:
   int rate_;
-  std::map<std::string, std::vector<float>> clips_;
+  mutable std::mutex mutex_;
+  mutable std::map<std::string, std::vector<float>> clips_;
 };
 
 // Mixes playing clips per sound source: volume, pause and stop act on a source's voices.
