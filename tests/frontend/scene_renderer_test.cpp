@@ -230,6 +230,24 @@ TEST_F(SceneRendererTest, AFrameLikeTheLastIsLeftAsItIsAndAnyChangeIsDrawn) {
   EXPECT_NE(At({0, 0}).b, 255);
 }
 
+// At some sizes the felt's rectangle, cut to whole pixels, misses the scene's last column:
+// that column must show the backdrop, not what the last frames left there.
+TEST_F(SceneRendererTest, AFeltAPixelShortOfTheSceneLeavesNoTrailAtTheEdge) {
+  Open(306, 544);  // 9:16, no bars (their clearing would hide it)
+  // Within the hundredth of a unit that counts as covering the scene.
+  AddPanel(root, "felt", {0, 0}, {frontend::kWorldWidth - 0.015f, frontend::kWorldHeight}, 0, engine::Color::White(),
+           "TableFelt");
+  engine::GameObject& red = AddPanel(root, "red", {frontend::kWorldWidth / 2, 0}, {1, 1}, 1, {1, 0, 0, 1});
+  world.Step(0);
+  Draw();
+  const int right = viewport.scene().x + viewport.scene().w - 1;
+  const int y = static_cast<int>(viewport.ToPixels({0, 0}).y);
+  ASSERT_GT(AtPixel(right, y).r, 200);
+  red.transform.localPosition = {0, -3, 0};
+  Draw();
+  EXPECT_LT(AtPixel(right, y).r, 100) << "the red square's pixels stay behind";
+}
+
 TEST_F(SceneRendererTest, DrawsIntoAOnePixelOutputWithoutFailing) {
   Open(1, 1);
   AddPanel(root, "card", {0, 0}, {0.9f, 1.26f}, 0, engine::Color::White(), "AS");

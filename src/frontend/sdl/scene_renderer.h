@@ -112,6 +112,13 @@ class SceneRenderer {
   void QueueCopy(SDL_Texture* texture, std::uint64_t id, const SDL_Rect* src, const SDL_FRect& dst, Uint8 r, Uint8 g,
                  Uint8 b, Uint8 a, SDL_BlendMode blend);
   void Run(const Command& c);
+  // The pixels a command may touch, with a pixel to spare.
+  static SDL_Rect Reach(const Command& c);
+  // Whether the command resizes its picture while drawing: the renderer then clips it by its
+  // source, so it must be drawn whole or not at all.
+  static bool Resizes(const Command& c);
+  // Where this frame's list differs from the last one's; false: everywhere, or too much to tell.
+  bool ChangedArea(const SDL_Rect& scene, SDL_Rect& area) const;
   bool CoversScene(const Visual& v);
 
   SDL_Renderer* renderer_;
