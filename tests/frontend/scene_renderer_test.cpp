@@ -248,6 +248,39 @@ TEST_F(SceneRendererTest, AFeltAPixelShortOfTheSceneLeavesNoTrailAtTheEdge) {
   EXPECT_LT(AtPixel(right, y).r, 100) << "the red square's pixels stay behind";
 }
 
+// The renderer's own blended fill must give SDL's software renderer's pixels exactly: the
+// embedded screen's frames are compared with the desktop's pixel for pixel.
+TEST(SceneRendererFillTest, ABlendedFillGivesTheSoftwareRenderersPixels) {
+  const int w = 64, h = 16;
+  SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl);
+  ASSERT_TRUE(ours && sdl && renderer);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  const SDL_Colour colours[] = {{0, 0, 0, 153}, {255, 255, 255, 1}, {20, 200, 90, 254}, {255, 0, 128, 255}, {7, 8, 9, 0}};
+  const SDL_Rect clip{3, 2, 50, 11};
+  for (const SDL_Colour& c : colours) {
+    SCOPED_TRACE(testing::Message() << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a));
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < w * h; ++i) {  // every kind of pixel beneath: any colour, any alpha
+      seed = seed * 1664525u + 1013904223u;
+      static_cast<Uint32*>(ours->pixels)[i] = static_cast<Uint32*>(sdl->pixels)[i] = seed;
+    }
+    const SDL_Rect rect{-5, 4, 60, 30};
+    SDL_RenderSetClipRect(renderer, &clip);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer, &rect);
+    SDL_RenderFlush(renderer);
+    frontend::SceneRenderer::BlendFill(ours, rect, clip, c.r, c.g, c.b, c.a);
+    int differ = 0;
+    for (int i = 0; i < w * h; ++i) differ += static_cast<Uint32*>(ours->pixels)[i] != static_cast<Uint32*>(sdl->pixels)[i];
+    EXPECT_EQ(differ, 0);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(sdl);
+  SDL_FreeSurface(ours);
+}
+
 TEST_F(SceneRendererTest, DrawsIntoAOnePixelOutputWithoutFailing) {
   Open(1, 1);
   AddPanel(root, "card", {0, 0}, {0.9f, 1.26f}, 0, engine::Color::White(), "AS");

@@ -123,6 +123,7 @@ bool GameApp::Open(std::string& error) {
   fonts_ = std::make_unique<FontSet>(options_.fonts);
   pictures_ = std::make_unique<PictureFactory>(*fonts_, options_.language);
   sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_, *fonts_, *pictures_);
+  if (target_) sceneRenderer_->SetTargetSurface(target_);
   audio_ = std::make_unique<AudioOutput>(!options_.offscreen);
   return true;
 }

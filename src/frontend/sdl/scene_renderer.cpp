@@ -388,6 +388,7 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
     // list is drawn again, clipped to the part.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderSetClipRect(renderer_, &changed);
+    clip_ = changed;
     if (backdrop) {
       SDL_SetRenderDrawColor(renderer_, 8, 40, 24, 255);
       SDL_RenderFillRect(renderer_, &scene);
@@ -406,6 +407,7 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
       SDL_RenderClear(renderer_);
     }
     SDL_RenderSetClipRect(renderer_, &scene);
+    clip_ = scene;
     if (backdrop) {
       // What shows where the scene draws nothing: the table's darkest green.
       SDL_SetRenderDrawColor(renderer_, 8, 40, 24, 255);
@@ -474,6 +476,13 @@ void SceneRenderer::Run(const Command& c) {
                           static_cast<SDL_RendererFlip>(c.flip));
       break;
     case Command::Fill:
+      if (target_ && target_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        SDL_RenderFlush(renderer_);  // what the renderer has queued goes first
+        const SDL_Rect rect{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), std::max(static_cast<int>(c.dst.w), 1),
+                            std::max(static_cast<int>(c.dst.h), 1)};
+        BlendFill(target_, rect, clip_, c.r, c.g, c.b, c.a);
+        break;
+      }
       SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
       SDL_RenderFillRectF(renderer_, &c.dst);
       break;
@@ -481,6 +490,26 @@ void SceneRenderer::Run(const Command& c) {
       const int idx[6] = {0, 1, 2, 0, 2, 3};
       SDL_RenderGeometry(renderer_, nullptr, c.quad, 4, idx, 6);
       break;
+    }
+  }
+}
+
+void SceneRenderer::BlendFill(SDL_Surface* target, const SDL_Rect& rect, const SDL_Rect& clip, Uint8 r, Uint8 g,
+                              Uint8 b, Uint8 a) {
+  const SDL_Rect bounds{0, 0, target->w, target->h};
+  SDL_Rect area, inside;
+  if (!SDL_IntersectRect(&rect, &clip, &area) || !SDL_IntersectRect(&area, &bounds, &inside)) return;
+  // The renderer's arithmetic: colour premultiplied by alpha, then each channel of the pixel
+  // times (255 - alpha), divided by 255 and truncated, plus the colour.
+  auto mul = [](unsigned x, unsigned y) { return x * y / 255; };
+  const unsigned inva = 255u - a, pr = mul(r, a), pg = mul(g, a), pb = mul(b, a);
+  for (int y = inside.y; y < inside.y + inside.h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
+    for (int x = inside.x; x < inside.x + inside.w; ++x) {
+      const Uint32 px = row[x];
+      const unsigned sa = mul(inva, px >> 24) + a, sr = mul(inva, (px >> 16) & 0xFF) + pr;
+      const unsigned sg = mul(inva, (px >> 8) & 0xFF) + pg, sb = mul(inva, px & 0xFF) + pb;
+      row[x] = (sa << 24) | (sr << 16) | (sg << 8) | sb;
     }
   }
 }

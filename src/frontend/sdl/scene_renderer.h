@@ -38,6 +38,13 @@ class SceneRenderer {
   // (a surface of our own): a frame that would draw just what the last one drew is not
   // drawn again.
   void SetTargetKeepsPicture(bool keeps) { keepsPicture_ = keeps; }
+  // The surface a software renderer draws into: blended fills (a popup's dimming) are then
+  // done here, as the renderer would but several times faster.
+  void SetTargetSurface(SDL_Surface* surface) { target_ = surface; }
+  // A blended fill of `rect` (clipped to `clip`) in 0xAARRGGBB pixels, as SDL's software
+  // renderer blends one.
+  static void BlendFill(SDL_Surface* target, const SDL_Rect& rect, const SDL_Rect& clip, Uint8 r, Uint8 g, Uint8 b,
+                        Uint8 a);
 
   struct Stats {
     std::size_t visuals = 0, drawCalls = 0, pictures = 0, glyphs = 0;
@@ -131,6 +138,8 @@ class SceneRenderer {
   std::unordered_map<const engine::Text*, TextBlock> texts_;
   bool software_ = false;
   bool keepsPicture_ = false;
+  SDL_Surface* target_ = nullptr;
+  SDL_Rect clip_{};  // where drawing is clipped now
   std::vector<Command> commands_, lastCommands_;
   bool lastDrawn_ = false;
   int lastBars_ = -1, lastBackdrop_ = -1;
