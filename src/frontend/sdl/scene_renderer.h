@@ -38,6 +38,8 @@ class SceneRenderer {
   // (a surface of our own): a frame that would draw just what the last one drew is not
   // drawn again.
   void SetTargetKeepsPicture(bool keeps) { keepsPicture_ = keeps; }
+  // Something else drew on the target: the next frame is drawn whole.
+  void TargetDrawnOver() { lastDrawn_ = false; }
   // The surface a software renderer draws into: blended fills (a popup's dimming) are then
   // done here, as the renderer would but several times faster.
   void SetTargetSurface(SDL_Surface* surface) { target_ = surface; }
