@@ -230,6 +230,57 @@ TEST_F(SceneRendererTest, AFrameLikeTheLastIsLeftAsItIsAndAnyChangeIsDrawn) {
   EXPECT_NE(At({0, 0}).b, 255);
 }
 
+// At some sizes the felt's rectangle, cut to whole pixels, misses the scene's last column:
+// that column must show the backdrop, not what the last frames left there.
+TEST_F(SceneRendererTest, AFeltAPixelShortOfTheSceneLeavesNoTrailAtTheEdge) {
+  Open(306, 544);  // 9:16, no bars (their clearing would hide it)
+  // Within the hundredth of a unit that counts as covering the scene.
+  AddPanel(root, "felt", {0, 0}, {frontend::kWorldWidth - 0.015f, frontend::kWorldHeight}, 0, engine::Color::White(),
+           "TableFelt");
+  engine::GameObject& red = AddPanel(root, "red", {frontend::kWorldWidth / 2, 0}, {1, 1}, 1, {1, 0, 0, 1});
+  world.Step(0);
+  Draw();
+  const int right = viewport.scene().x + viewport.scene().w - 1;
+  const int y = static_cast<int>(viewport.ToPixels({0, 0}).y);
+  ASSERT_GT(AtPixel(right, y).r, 200);
+  red.transform.localPosition = {0, -3, 0};
+  Draw();
+  EXPECT_LT(AtPixel(right, y).r, 100) << "the red square's pixels stay behind";
+}
+
+// The renderer's own blended fill must give SDL's software renderer's pixels exactly: the
+// embedded screen's frames are compared with the desktop's pixel for pixel.
+TEST(SceneRendererFillTest, ABlendedFillGivesTheSoftwareRenderersPixels) {
+  const int w = 64, h = 16;
+  SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl);
+  ASSERT_TRUE(ours && sdl && renderer);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  const SDL_Colour colours[] = {{0, 0, 0, 153}, {255, 255, 255, 1}, {20, 200, 90, 254}, {255, 0, 128, 255}, {7, 8, 9, 0}};
+  const SDL_Rect clip{3, 2, 50, 11};
+  for (const SDL_Colour& c : colours) {
+    SCOPED_TRACE(testing::Message() << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a));
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < w * h; ++i) {  // every kind of pixel beneath: any colour, any alpha
+      seed = seed * 1664525u + 1013904223u;
+      static_cast<Uint32*>(ours->pixels)[i] = static_cast<Uint32*>(sdl->pixels)[i] = seed;
+    }
+    const SDL_Rect rect{-5, 4, 60, 30};
+    SDL_RenderSetClipRect(renderer, &clip);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer, &rect);
+    SDL_RenderFlush(renderer);
+    frontend::SceneRenderer::BlendFill(ours, rect, clip, c.r, c.g, c.b, c.a);
+    int differ = 0;
+    for (int i = 0; i < w * h; ++i) differ += static_cast<Uint32*>(ours->pixels)[i] != static_cast<Uint32*>(sdl->pixels)[i];
+    EXPECT_EQ(differ, 0);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(sdl);
+  SDL_FreeSurface(ours);
+}
+
 TEST_F(SceneRendererTest, DrawsIntoAOnePixelOutputWithoutFailing) {
   Open(1, 1);
   AddPanel(root, "card", {0, 0}, {0.9f, 1.26f}, 0, engine::Color::White(), "AS");

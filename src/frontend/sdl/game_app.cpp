@@ -123,6 +123,11 @@ bool GameApp::Open(std::string& error) {
   fonts_ = std::make_unique<FontSet>(options_.fonts);
   pictures_ = std::make_unique<PictureFactory>(*fonts_, options_.language);
   sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_, *fonts_, *pictures_);
+  if (target_) {
+    // Offscreen, the picture stays in our surface between frames (a window's may not).
+    sceneRenderer_->SetTargetSurface(target_);
+    sceneRenderer_->SetTargetKeepsPicture(true);
+  }
   audio_ = std::make_unique<AudioOutput>(!options_.offscreen);
   return true;
 }
@@ -183,6 +188,7 @@ void GameApp::Draw() {
 
 void GameApp::DrawHelp() {
   if (!helpShown_) return;
+  sceneRenderer_->TargetDrawnOver();
   const int w = viewport_.outputWidth(), h = viewport_.outputHeight();
   const int pixels = std::max(12, std::min(w, h) / 30);
   const int lineHeight = pixels * 3 / 2;

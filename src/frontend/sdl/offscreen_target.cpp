@@ -106,6 +106,7 @@ bool EmbeddedScreen::Render(const engine::World& world, std::string& error) {
   if (!m.scene) {
     m.scene = std::make_unique<SceneRenderer>(m.renderer, *m.fonts, *m.pictures);
     m.scene->SetTargetKeepsPicture(true);  // only the scene draws on the frame's surface
+    m.scene->SetTargetSurface(m.target.get());
   }
   m.scene->Render(world, m.viewport);
   SDL_RenderFlush(m.renderer);  // queued drawing reaches the surface

@@ -332,7 +332,6 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
   const bool bars = r.w != viewport.outputWidth() || r.h != viewport.outputHeight();
   const double now = world.clock().Time();
   const std::vector<Visual> visuals = CollectVisuals(world, false);
-  const bool backdrop = visuals.empty() || !CoversScene(visuals.front());
 
   stats_.visuals = visuals.size();
   for (const Visual& v : visuals) {
@@ -361,6 +360,15 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
       case VisualKind::Receiver: break;
     }
   }
+  // A backdrop that covers the scene in the world may still leave a column or row of pixels
+  // bare once its rectangle is cut to whole pixels: those would keep the last frame's pixels.
+  auto coversPixels = [&](const Command& c) {
+    const int x = static_cast<int>(c.dst.x), y = static_cast<int>(c.dst.y);
+    return (c.kind == Command::Copy || c.kind == Command::Fill) && x <= scene.x && y <= scene.y &&
+           x + static_cast<int>(c.dst.w) >= scene.x + scene.w && y + static_cast<int>(c.dst.h) >= scene.y + scene.h;
+  };
+  const bool backdrop = visuals.empty() || !CoversScene(visuals.front()) || commands_.empty() ||
+                        !coversPixels(commands_.front());
   const bool same = keepsPicture_ && lastDrawn_ && bars == (lastBars_ == 1) && backdrop == (lastBackdrop_ == 1) &&
                     r.x == lastScene_.x && r.y == lastScene_.y && r.w == lastScene_.w && r.h == lastScene_.h &&
                     viewport.outputWidth() == lastOutW_ && viewport.outputHeight() == lastOutH_ &&
@@ -368,7 +376,30 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
                     (commands_.empty() ||
                      std::memcmp(commands_.data(), lastCommands_.data(), commands_.size() * sizeof(Command)) == 0);
   stats_.redrawn = !same;
-  if (!same) {
+  SDL_Rect changed{};
+  const bool partly = !same && keepsPicture_ && lastDrawn_ && bars == (lastBars_ == 1) &&
+                      backdrop == (lastBackdrop_ == 1) && r.x == lastScene_.x && r.y == lastScene_.y &&
+                      r.w == lastScene_.w && r.h == lastScene_.h && viewport.outputWidth() == lastOutW_ &&
+                      viewport.outputHeight() == lastOutH_ && ChangedArea(scene, changed);
+  if (partly && SDL_RectEmpty(&changed)) {
+    stats_.redrawn = false;  // what changed is all off the picture
+  } else if (partly) {
+    // Only a part changed: the rest of the picture is the last frame's already. The whole
+    // list is drawn again, clipped to the part.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderSetClipRect(renderer_, &changed);
+    clip_ = changed;
+    if (backdrop) {
+      SDL_SetRenderDrawColor(renderer_, 8, 40, 24, 255);
+      SDL_RenderFillRect(renderer_, &scene);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const Command& c : commands_) {
+      const SDL_Rect reach = Reach(c);
+      if (SDL_HasIntersection(&reach, &changed)) Run(c);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  } else if (!same) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     if (bars) {
@@ -376,6 +407,7 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
       SDL_RenderClear(renderer_);
     }
     SDL_RenderSetClipRect(renderer_, &scene);
+    clip_ = scene;
     if (backdrop) {
       // What shows where the scene draws nothing: the table's darkest green.
       SDL_SetRenderDrawColor(renderer_, 8, 40, 24, 255);
@@ -444,6 +476,13 @@ void SceneRenderer::Run(const Command& c) {
                           static_cast<SDL_RendererFlip>(c.flip));
       break;
     case Command::Fill:
+      if (target_ && target_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        SDL_RenderFlush(renderer_);  // what the renderer has queued goes first
+        const SDL_Rect rect{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), std::max(static_cast<int>(c.dst.w), 1),
+                            std::max(static_cast<int>(c.dst.h), 1)};
+        BlendFill(target_, rect, clip_, c.r, c.g, c.b, c.a);
+        break;
+      }
       SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
       SDL_RenderFillRectF(renderer_, &c.dst);
       break;
@@ -453,6 +492,90 @@ void SceneRenderer::Run(const Command& c) {
       break;
     }
   }
+}
+
+void SceneRenderer::BlendFill(SDL_Surface* target, const SDL_Rect& rect, const SDL_Rect& clip, Uint8 r, Uint8 g,
+                              Uint8 b, Uint8 a) {
+  const SDL_Rect bounds{0, 0, target->w, target->h};
+  SDL_Rect area, inside;
+  if (!SDL_IntersectRect(&rect, &clip, &area) || !SDL_IntersectRect(&area, &bounds, &inside)) return;
+  // The renderer's arithmetic: colour premultiplied by alpha, then each channel of the pixel
+  // times (255 - alpha), divided by 255 and truncated, plus the colour.
+  auto mul = [](unsigned x, unsigned y) { return x * y / 255; };
+  const unsigned inva = 255u - a, pr = mul(r, a), pg = mul(g, a), pb = mul(b, a);
+  for (int y = inside.y; y < inside.y + inside.h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
+    for (int x = inside.x; x < inside.x + inside.w; ++x) {
+      const Uint32 px = row[x];
+      const unsigned sa = mul(inva, px >> 24) + a, sr = mul(inva, (px >> 16) & 0xFF) + pr;
+      const unsigned sg = mul(inva, (px >> 8) & 0xFF) + pg, sb = mul(inva, px & 0xFF) + pb;
+      row[x] = (sa << 24) | (sr << 16) | (sg << 8) | sb;
+    }
+  }
+}
+
+SDL_Rect SceneRenderer::Reach(const Command& c) {
+  float x0 = c.dst.x, y0 = c.dst.y, x1 = c.dst.x + c.dst.w, y1 = c.dst.y + c.dst.h;
+  if (c.kind == Command::CopyEx) {
+    // Turned about its pivot: within the circle through the corner farthest from it.
+    const float px = c.dst.x + c.centre.x, py = c.dst.y + c.centre.y;
+    const float dx = std::max(std::abs(px - x0), std::abs(x1 - px)), dy = std::max(std::abs(py - y0), std::abs(y1 - py));
+    const float rr = std::sqrt(dx * dx + dy * dy);
+    x0 = px - rr, y0 = py - rr, x1 = px + rr, y1 = py + rr;
+  } else if (c.kind == Command::Quad) {
+    x0 = y0 = 1e9f;
+    x1 = y1 = -1e9f;
+    for (const SDL_Vertex& v : c.quad) {
+      x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y);
+      x1 = std::max(x1, v.position.x), y1 = std::max(y1, v.position.y);
+    }
+  }
+  const float kMax = 1e6f;  // far off the picture either way
+  x0 = std::clamp(x0, -kMax, kMax), y0 = std::clamp(y0, -kMax, kMax);
+  x1 = std::clamp(x1, -kMax, kMax), y1 = std::clamp(y1, -kMax, kMax);
+  const int ix = static_cast<int>(std::floor(x0)) - 2, iy = static_cast<int>(std::floor(y0)) - 2;
+  return {ix, iy, static_cast<int>(std::ceil(x1)) + 2 - ix, static_cast<int>(std::ceil(y1)) + 2 - iy};
+}
+
+bool SceneRenderer::Resizes(const Command& c) {
+  if (c.kind == Command::Fill) return false;
+  if (c.kind != Command::Copy) return true;  // turned pictures and quads too: drawn whole or not at all
+  int w = c.src.w, h = c.src.h;
+  if (!c.hasSrc && SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h) != 0) return true;
+  return static_cast<int>(c.dst.w) != w || static_cast<int>(c.dst.h) != h;
+}
+
+bool SceneRenderer::ChangedArea(const SDL_Rect& scene, SDL_Rect& area) const {
+  SDL_Rect changed{0, 0, 0, 0};
+  auto add = [&](const Command& c) {
+    const SDL_Rect reach = Reach(c);
+    if (SDL_RectEmpty(&changed)) changed = reach;
+    else SDL_UnionRect(&changed, &reach, &changed);
+  };
+  const std::size_t n = std::max(commands_.size(), lastCommands_.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i >= commands_.size()) add(lastCommands_[i]);
+    else if (i >= lastCommands_.size()) add(commands_[i]);
+    else if (std::memcmp(&commands_[i], &lastCommands_[i], sizeof(Command)) != 0) add(commands_[i]), add(lastCommands_[i]);
+  }
+  // A resized picture the part would cut goes in whole.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const Command& c : commands_) {
+      if (!Resizes(c)) continue;
+      const SDL_Rect reach = Reach(c);
+      SDL_Rect both;
+      if (!SDL_IntersectRect(&reach, &changed, &both) || SDL_RectEquals(&both, &reach)) continue;
+      SDL_UnionRect(&changed, &reach, &changed);
+      grew = true;
+    }
+  }
+  if (!SDL_IntersectRect(&changed, &scene, &area)) {
+    area = SDL_Rect{scene.x, scene.y, 0, 0};
+    return true;  // nothing shown changed
+  }
+  // Past half the picture, drawing all of it costs hardly more.
+  return static_cast<long>(area.w) * area.h * 2 < static_cast<long>(scene.w) * scene.h;
 }
 
 bool SceneRenderer::CoversScene(const Visual& v) {

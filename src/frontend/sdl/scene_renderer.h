@@ -38,6 +38,15 @@ class SceneRenderer {
   // (a surface of our own): a frame that would draw just what the last one drew is not
   // drawn again.
   void SetTargetKeepsPicture(bool keeps) { keepsPicture_ = keeps; }
+  // Something else drew on the target: the next frame is drawn whole.
+  void TargetDrawnOver() { lastDrawn_ = false; }
+  // The surface a software renderer draws into: blended fills (a popup's dimming) are then
+  // done here, as the renderer would but several times faster.
+  void SetTargetSurface(SDL_Surface* surface) { target_ = surface; }
+  // A blended fill of `rect` (clipped to `clip`) in 0xAARRGGBB pixels, as SDL's software
+  // renderer blends one.
+  static void BlendFill(SDL_Surface* target, const SDL_Rect& rect, const SDL_Rect& clip, Uint8 r, Uint8 g, Uint8 b,
+                        Uint8 a);
 
   struct Stats {
     std::size_t visuals = 0, drawCalls = 0, pictures = 0, glyphs = 0;
@@ -112,6 +121,13 @@ class SceneRenderer {
   void QueueCopy(SDL_Texture* texture, std::uint64_t id, const SDL_Rect* src, const SDL_FRect& dst, Uint8 r, Uint8 g,
                  Uint8 b, Uint8 a, SDL_BlendMode blend);
   void Run(const Command& c);
+  // The pixels a command may touch, with a pixel to spare.
+  static SDL_Rect Reach(const Command& c);
+  // Whether the command resizes its picture while drawing: the renderer then clips it by its
+  // source, so it must be drawn whole or not at all.
+  static bool Resizes(const Command& c);
+  // Where this frame's list differs from the last one's; false: everywhere, or too much to tell.
+  bool ChangedArea(const SDL_Rect& scene, SDL_Rect& area) const;
   bool CoversScene(const Visual& v);
 
   SDL_Renderer* renderer_;
@@ -124,6 +140,8 @@ class SceneRenderer {
   std::unordered_map<const engine::Text*, TextBlock> texts_;
   bool software_ = false;
   bool keepsPicture_ = false;
+  SDL_Surface* target_ = nullptr;
+  SDL_Rect clip_{};  // where drawing is clipped now
   std::vector<Command> commands_, lastCommands_;
   bool lastDrawn_ = false;
   int lastBars_ = -1, lastBackdrop_ = -1;
