@@ -71,15 +71,16 @@ final class RobotTour extends Thread {
         Robot robot = new Robot();
         robot.setAutoDelay(30);
         Files.createDirectories(shots);
-        if (!waitFor("launch state sent", 20)) return false;
+        // Generous waits: a loaded CI machine starts the JVM and the first frame slowly.
+        if (!waitFor("launch state sent", 60)) return false;
         Thread.sleep(3000);
         save(robot, "desktop_host_lobby.png");
         click(robot, PLAY);
-        if (!waitFor("ticket spent", 10)) return false;
+        if (!waitFor("ticket spent", 30)) return false;
         Thread.sleep(4500);
         save(robot, "desktop_host_table.png");
         BufferedImage last = null;
-        for (int i = 0; i < 30 && !logged("analytics game_result_"); i++) {
+        for (int i = 0; i < 60 && !logged("analytics game_result_"); i++) {
             click(robot, CALL_OR_CHECK);
             Thread.sleep(1400);
             if (!logged("analytics game_result_")) last = capture(robot);
