@@ -139,7 +139,7 @@ TEST(HandHistoryFiles, RunsReadStrictlyMatchTheirReportAndShareNoHandNumber) {
   constexpr const char* kBerlin = "CET-1CEST,M3.5.0,M10.5.0/3";
   SimRun runs[] = {
       {"first run on a kept folder", kBerlin, "--seed 21 --strategy random --leave-after 9 " + folder, true, {}, {}},
-      {"second run on it", kBerlin, "--seed 22 --strategy aggressive --level 1 --wallet 100000 " + folder, true, {}, {}},
+      {"second run on it", kBerlin, "--seed 22 --strategy aggressive --level 1 --wallet 100000000 " + folder, true, {}, {}},
       {"a run on its own", "UTC0", "--seed 21 --strategy random --leave-after 9", false, {}, {}},
       {"the same run again", "UTC0", "--seed 21 --strategy random --leave-after 9", false, {}, {}},
   };
