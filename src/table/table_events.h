@@ -6,9 +6,9 @@
 namespace CorvalenGame::TexasHoldEm {
 
 // The table's moments for whoever follows the game from outside the scene (the simulator,
-// the tests). Each is raised where the table writes its log line for the same moment, so the
-// log and a listener never tell different stories. Listeners run inside the table's own
-// step: they may read the table, not change it.
+// the tests). A moment the table also logs is raised right after its log line, so the log
+// and a listener never tell different stories. Listeners run inside the table's own step:
+// they may read the table, not change it.
 struct TableEvents {
   // The buy-in has left the wallet; the stacks are not set yet.
   engine::Event<int /*buyIn*/> tableOpened;
