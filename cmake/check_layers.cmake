@@ -3,8 +3,9 @@ cmake_minimum_required(VERSION 3.25)
 # cmake -DSOURCE_DIR=<repository> -P cmake/check_layers.cmake
 #
 # engine < game < rules < localization < ui < host < economy < table < scene form the
-# core; sim and frontend stand on the core and never on each other; platform stands on the
-# core and the frontend's renderer (not its desktop window); apps may use everything.
+# core; sim, frontend and platform stand on the core and never on each other (the embedded
+# library reaches the renderer through the engine's host screen, made at link time); apps
+# may use everything.
 set(core engine game rules localization ui host economy table scene)
 
 function(allowed_for layer out)
@@ -17,7 +18,7 @@ function(allowed_for layer out)
   elseif(layer STREQUAL "frontend")
     set(${out} ${core} frontend PARENT_SCOPE)
   elseif(layer STREQUAL "platform")
-    set(${out} ${core} frontend platform PARENT_SCOPE)
+    set(${out} ${core} platform PARENT_SCOPE)
   elseif(layer STREQUAL "apps")
     set(${out} ${core} sim frontend platform apps PARENT_SCOPE)
   else()
@@ -42,17 +43,10 @@ foreach(file ${sources})
   foreach(line ${lines})
     string(REGEX MATCH "\"([a-z_]+)/([^\"]*)\"" _ "${line}")
     set(target ${CMAKE_MATCH_1})
-    set(rest ${CMAKE_MATCH_2})
     if(NOT target OR NOT target IN_LIST known)
       continue()
     endif()
-    set(bad FALSE)
     if(NOT target IN_LIST allowed)
-      set(bad TRUE)
-    elseif(layer STREQUAL "platform" AND target STREQUAL "frontend" AND rest MATCHES "^sdl/")
-      set(bad TRUE)  # the embedded library draws with the renderer, never the desktop window
-    endif()
-    if(bad)
       string(STRIP "${line}" line)
       string(JOIN ", " seen ${allowed})
       message(SEND_ERROR "${file}: ${line}\n  '${layer}' may not include '${target}': '${layer}' sees only ${seen}.")

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "apps/command_line.h"
+#include "engine/handle.h"
 #include "frontend/sdl/game_app.h"
 #include "frontend/sdl/keyboard.h"
 #include "game/utilities.h"
@@ -33,10 +34,13 @@ std::string CountryFromLocale() {
 }
 
 // "Texas Hold'em — 20K/40K table" while seated, so the task bar says where the player sits.
-std::string TableTitle(engine::World& world, const std::string& base, bool japanese) {
+// Asked every frame: the controller is looked up once per scene, not on every frame.
+std::string TableTitle(engine::World& world, engine::Handle<CorvalenGame::TexasHoldEm::GamePlayManager>& found,
+                       const std::string& base, bool japanese) {
   using namespace CorvalenGame::TexasHoldEm;
-  engine::GameObject* controller = world.Find("GamePlayManager");
-  const GamePlayManager* game = controller ? controller->GetComponent<GamePlayManager>() : nullptr;
+  if (!found)
+    if (engine::GameObject* controller = world.Find("GamePlayManager")) found = controller->GetComponent<GamePlayManager>();
+  const GamePlayManager* game = found.Get();
   const TableManager* tables = TableManager::Instance;
   if (!game || !tables || !game->IsTableOpen()) return base;
   const int big = tables->BigBlindAmount;
@@ -106,8 +110,10 @@ int main(int argc, char** argv) {
   options.scriptPath = script;
   options.benchFrames = benchFrames;
   options.language = country == "JP" ? frontend::Language::Japanese : frontend::Language::English;
-  options.liveTitle = [base = options.title, japanese = country == "JP"](engine::World& world) {
-    return TableTitle(world, base, japanese);
+  options.liveTitle = [base = options.title, japanese = country == "JP",
+                       controller = engine::Handle<CorvalenGame::TexasHoldEm::GamePlayManager>()](
+                          engine::World& world) mutable {
+    return TableTitle(world, controller, base, japanese);
   };
   if (offscreen && script.empty() && benchFrames == 0) {
     std::fprintf(stderr, "holdem: --offscreen shows nothing by itself: give it a --script (or --bench-frames)\n");

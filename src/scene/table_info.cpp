@@ -65,17 +65,23 @@ bool TableInfo::Japanese() const {
 void TableInfo::Start() {
   if (!game || subscribed_) return;
   subscribed_ = true;
+  Reset(game->IsTableOpen());
+  // Everything shown here changes with a moment the table raises; nothing is polled.
   auto& events = game->events;
+  events.tableOpened.Add([this](int) { Reset(true); });
+  events.tableClosed.Add([this] { Reset(false); });
   events.handDealt.Add([this] {
     lines_.clear();
     if (txBankLast) txBankLast->text.clear();
     ShowLog();
+    ShowBets();
   });
   events.blindsPosted.Add([this](int playerBlind, int bankBlind) {
     const bool ja = Japanese();
     const std::string street = StreetText(1, ja) + " · ";
     Add(street + (ja ? "あなた：ブラインド " : "You post ") + Utilities::GetChipStringFormat(playerBlind));
     Add(street + (ja ? "バンク：ブラインド " : "Bank posts ") + Utilities::GetChipStringFormat(bankBlind));
+    ShowBets();
   });
   events.actionTaken.Add([this](bool byBank, Enums::Action action, int chipsIn, int totalBet) {
     const bool ja = Japanese();
@@ -83,8 +89,35 @@ void TableInfo::Start() {
     Add(StreetText(static_cast<int>(game->state), ja) + " · " + text);
     // The bank's last word stays up until the player answers it.
     if (txBankLast) txBankLast->text = byBank ? text : "";
+    ShowBets();
   });
-  events.resultSettled.Add([this](GameState state) { OnResult(state); });
+  events.resultSettled.Add([this](GameState state) {
+    OnResult(state);
+    if (txCallPrice) txCallPrice->text.clear();
+  });
+}
+
+void TableInfo::Reset(bool atTable) {
+  lines_.clear();
+  CloseLog();
+  for (engine::Text* t : {txPot, txCallPrice, txBankLast})
+    if (t) t->text.clear();
+  const bool free = atTable && game && game->IsFreeMode;
+  if (txFreeModeBadge) txFreeModeBadge->text = Japanese() ? "フリーモード" : "FREE MODE";
+  if (freeModeBadge) freeModeBadge->SetActive(free);
+}
+
+void TableInfo::ShowBets() {
+  const int pot = game->playerBetAmount + game->bankBetAmount;
+  if (txPot) txPot->text = pot > 0 ? PotText(pot, Japanese()) : "";
+  // What a call costs, capped by the stack. Whenever the bank's bet is the larger one it is
+  // the player's turn, and the label sits on the call control, so it shows with it.
+  int price = 0;
+  if (game->bankBetAmount > game->playerBetAmount) {
+    const int stack = game->player ? game->player->carriedChipAmount : 0;
+    price = std::min(game->bankBetAmount - game->playerBetAmount, stack);
+  }
+  if (txCallPrice) txCallPrice->text = CallPriceText(price);
 }
 
 void TableInfo::OnResult(GameState state) {
@@ -115,35 +148,6 @@ void TableInfo::ShowLog() {
   if (lines_.empty()) text = Japanese() ? "まだ何もありません" : "Nothing yet this hand";
   txLog->text = text;
   if (txLogTitle) txLogTitle->text = Japanese() ? "このハンドの履歴" : "This hand";
-}
-
-void TableInfo::Update(float) {
-  if (!game) return;
-  const bool open = game->IsTableOpen();
-  const bool inHand = open && game->state != GamePlayManager::State::Start;
-  const int pot = inHand ? game->playerBetAmount + game->bankBetAmount : 0;
-  if (pot != shownPot_ && txPot) {
-    shownPot_ = pot;
-    txPot->text = pot > 0 ? PotText(pot, Japanese()) : "";
-  }
-  // What a call costs, capped by the stack. Whenever the bank's bet is the larger one it is
-  // the player's turn, and the label sits on the call control, so it shows with it.
-  int price = 0;
-  if (inHand && game->state != GamePlayManager::State::End && game->bankBetAmount > game->playerBetAmount) {
-    const int stack = game->player ? game->player->carriedChipAmount : 0;
-    price = std::min(game->bankBetAmount - game->playerBetAmount, stack);
-  }
-  if (price != shownPrice_ && txCallPrice) {
-    shownPrice_ = price;
-    txCallPrice->text = CallPriceText(price);
-  }
-  const bool free = open && game->IsFreeMode;
-  if (free != shownFree_ && freeModeBadge) {
-    shownFree_ = free;
-    if (txFreeModeBadge) txFreeModeBadge->text = Japanese() ? "フリーモード" : "FREE MODE";
-    freeModeBadge->SetActive(free);
-  }
-  if (!open && IsLogOpen()) CloseLog();
 }
 
 bool TableInfo::IsLogOpen() const { return logPanel && logPanel->activeSelf(); }

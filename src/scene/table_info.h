@@ -31,7 +31,6 @@ class TableInfo : public engine::Component {
   engine::Text* txLogTitle = nullptr;
 
   void Start() override;
-  void Update(float) override;
 
   void ToggleLog();
   void CloseLog();
@@ -52,11 +51,11 @@ class TableInfo : public engine::Component {
   void Add(const std::string& line);
   void OnResult(CorvalenGame::TexasHoldEm::GameState state);
   void ShowLog();
+  // The pot and the price to call, as the table's bets stand now.
+  void ShowBets();
+  void Reset(bool atTable);
 
   std::vector<std::string> lines_;
-  int shownPot_ = -1;
-  int shownPrice_ = -1;
-  bool shownFree_ = false;
   bool subscribed_ = false;
 };
 

@@ -144,8 +144,10 @@ void GamePlayManager::EnableDealButton() {
   FadeIn(freeModeButton);
   // Only an open table has a stack to give back; a second return would pay it twice.
   if (tableOpen_) KeepStack(0, false);  // written with the wallet's credit
+  const bool closing = tableOpen_;
   if (tableOpen_ && ChipManager::Instance && player) ChipManager::Instance->AddChip(player->carriedChipAmount);
   tableOpen_ = false;
+  if (closing) events.tableClosed();
   HideBetChipsNoEffect();
   SetActive(bankCarryChips, false);
   SetActive(playerCarryChips, false);

@@ -12,6 +12,8 @@ namespace CorvalenGame::TexasHoldEm {
 struct TableEvents {
   // The buy-in has left the wallet; the stacks are not set yet.
   engine::Event<int /*buyIn*/> tableOpened;
+  // The table is closed and its stack is back in the wallet.
+  engine::Event<> tableClosed;
   // The bank bought in again at a deal; its stack holds the chips already.
   engine::Event<int /*amount*/> bankBoughtIn;
   // The hole cards are about to go out; the stacks are as the hand starts.

@@ -215,3 +215,8 @@ void EmbeddedSound::Read(std::int16_t* out, int frames) {
 }
 
 }  // namespace frontend
+
+namespace engine {
+std::unique_ptr<HostScreen> MakeHostScreen(const ScreenFonts& fonts) { return std::make_unique<frontend::EmbeddedScreen>(fonts); }
+std::unique_ptr<HostSound> MakeHostSound(int sampleRate) { return std::make_unique<frontend::EmbeddedSound>(sampleRate); }
+}  // namespace engine

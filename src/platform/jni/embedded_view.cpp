@@ -9,24 +9,24 @@ EmbeddedView& View() {
   return *view;
 }
 
-void EmbeddedView::SetFonts(frontend::ScreenFonts fonts) {
+void EmbeddedView::SetFonts(engine::ScreenFonts fonts) {
   std::lock_guard lock(mutex_);
   fonts_ = std::move(fonts);
 }
 
 bool EmbeddedView::Resize(int width, int height, std::string& error) {
   if (!screen_) {
-    frontend::ScreenFonts fonts;
+    engine::ScreenFonts fonts;
     {
       std::lock_guard lock(mutex_);
       fonts = fonts_;
     }
-    screen_ = std::make_unique<frontend::EmbeddedScreen>(fonts);
+    screen_ = engine::MakeHostScreen(fonts);
   }
   return screen_->Resize(width, height, error);
 }
 
-bool EmbeddedView::Draw(const engine::World& world, void* pixels, int strideBytes, frontend::PixelOrder order,
+bool EmbeddedView::Draw(const engine::World& world, void* pixels, int strideBytes, engine::PixelOrder order,
                         std::string& error) {
   if (!screen_) {
     error = "no surface size yet";
@@ -43,7 +43,7 @@ bool EmbeddedView::Render(const engine::World& world, std::string& error) {
   return screen_->Render(world, error);
 }
 
-void EmbeddedView::Touch(engine::World& world, frontend::TouchAction action, int pointer, float x, float y) {
+void EmbeddedView::Touch(engine::World& world, engine::TouchAction action, int pointer, float x, float y) {
   if (screen_) screen_->Touch(world, action, pointer, x, y);
 }
 
@@ -59,13 +59,13 @@ void EmbeddedView::End(engine::World&) {
 }
 
 void EmbeddedView::OpenSound(int sampleRate) {
-  auto sound = std::make_shared<frontend::EmbeddedSound>(sampleRate);  // synthesized here, not under the lock
+  std::shared_ptr<engine::HostSound> sound = engine::MakeHostSound(sampleRate);  // synthesized here, not under the lock
   std::lock_guard lock(mutex_);
   sound->Hold(held_);
   sound_ = std::move(sound);
 }
 
-std::shared_ptr<frontend::EmbeddedSound> EmbeddedView::Sound() const {
+std::shared_ptr<engine::HostSound> EmbeddedView::Sound() const {
   std::lock_guard lock(mutex_);
   return sound_;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/world.h"
-#include "frontend/embedded_screen.h"
+#include "engine/host_screen.h"
 
 namespace holdem_jni {
 
@@ -16,33 +16,33 @@ namespace holdem_jni {
 class EmbeddedView {
  public:
   // Any thread; used by the next screen made.
-  void SetFonts(frontend::ScreenFonts fonts);
+  void SetFonts(engine::ScreenFonts fonts);
 
   // Main thread only.
   bool Resize(int width, int height, std::string& error);
   bool HasSurface() const { return screen_ != nullptr; }
   int width() const { return screen_ ? screen_->width() : 0; }
   int height() const { return screen_ ? screen_->height() : 0; }
-  bool Draw(const engine::World& world, void* pixels, int strideBytes, frontend::PixelOrder order, std::string& error);
+  bool Draw(const engine::World& world, void* pixels, int strideBytes, engine::PixelOrder order, std::string& error);
   bool Render(const engine::World& world, std::string& error);
   const std::uint32_t* Picture(int& pitchBytes) const { return screen_ ? screen_->Picture(pitchBytes) : nullptr; }
-  void Touch(engine::World& world, frontend::TouchAction action, int pointer, float x, float y);
+  void Touch(engine::World& world, engine::TouchAction action, int pointer, float x, float y);
   void DropSurface();
   void AfterFrame(engine::World& world);
   void End(engine::World& world);
 
   // Any thread.
   void OpenSound(int sampleRate);
-  std::shared_ptr<frontend::EmbeddedSound> Sound() const;
+  std::shared_ptr<engine::HostSound> Sound() const;
   // The host's pause: silent until resumed.
   void Hold(bool held);
 
  private:
   mutable std::mutex mutex_;  // fonts_, sound_, held_
-  frontend::ScreenFonts fonts_;
-  std::shared_ptr<frontend::EmbeddedSound> sound_;
+  engine::ScreenFonts fonts_;
+  std::shared_ptr<engine::HostSound> sound_;
   bool held_ = false;
-  std::unique_ptr<frontend::EmbeddedScreen> screen_;  // main thread
+  std::unique_ptr<engine::HostScreen> screen_;  // main thread
 };
 
 // The process's one view, as the process has one game.

@@ -32,7 +32,7 @@ bool OnMain(JNIEnv* env, Task&& task) {
 }
 
 // Makes the surface that size and draws a frame into `pixels`; false with an exception.
-bool DrawInto(JNIEnv* env, int width, int height, void* pixels, int stride, frontend::PixelOrder order) {
+bool DrawInto(JNIEnv* env, int width, int height, void* pixels, int stride, engine::PixelOrder order) {
   std::string error;
   bool drawn = false;
   if (!OnMain(env, [&](engine::World& world) {
@@ -125,7 +125,7 @@ JNIEXPORT void JNICALL Java_com_corvalen_holdem_HoldemGame_nativeDrawFrameBuffer
     return;
   }
   // The buffer is the host's, and stays put while this call waits for the main thread.
-  holdem_jni::DrawInto(env, width, height, pixels, stride, frontend::PixelOrder::Rgba8);
+  holdem_jni::DrawInto(env, width, height, pixels, stride, engine::PixelOrder::Rgba8);
 }
 
 JNIEXPORT void JNICALL Java_com_corvalen_holdem_HoldemGame_nativeTouch(JNIEnv* env, jclass, jint action, jint pointer,
@@ -133,7 +133,7 @@ JNIEXPORT void JNICALL Java_com_corvalen_holdem_HoldemGame_nativeTouch(JNIEnv* e
   bool surface = false;
   if (!OnMain(env, [&](engine::World& world) {
         surface = View().HasSurface();
-        if (surface) View().Touch(world, static_cast<frontend::TouchAction>(action), pointer, x, y);
+        if (surface) View().Touch(world, static_cast<engine::TouchAction>(action), pointer, x, y);
       }))
     return;
   if (!surface) Throw(env, holdem_jni::kStateError, "No surface: give its size (setSurfaceSize) before touches");

@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/world.h"
+
+// What a program that embeds the game and shows it itself gets: the scene drawn into memory
+// it owns, its touches, and the mixed sound at its rate. The engine says what such a screen
+// and sound do; the renderer linked into the program (the desktop front-end's, drawing with
+// no window and no audio device) makes them, so an embedding depends on no front-end.
+namespace engine {
+
+// How a frame's pixels are laid out in the host's memory.
+enum class PixelOrder {
+  Argb32,  // one native 32-bit word per pixel, 0xAARRGGBB (a Java int[], an ARGB bitmap)
+  Rgba8,   // four bytes per pixel in the order R, G, B, A (a direct ByteBuffer, RGBA_8888 windows)
+};
+
+enum class TouchAction { Down, Move, Up, Cancel };
+
+struct ScreenFonts {
+  // Font files to try, the first that opens wins; an empty list takes Debian's locations.
+  std::vector<std::string> latin, latinBold, japanese;
+};
+
+// The scene's picture at a surface size, and the touches on it. Everything here runs on
+// the thread that steps the world.
+class HostScreen {
+ public:
+  static constexpr int kMaxSide = 8192;
+
+  virtual ~HostScreen() = default;
+  // The surface's size in pixels, 1..kMaxSide each way; the scene keeps 9:16 with bars.
+  virtual bool Resize(int width, int height, std::string& error) = 0;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  // Draws the scene as it is now into `pixels` (height rows of strideBytes each).
+  virtual bool Draw(const World& world, void* pixels, int strideBytes, PixelOrder order, std::string& error) = 0;
+  // Draws the scene into the screen's own picture, to be read with Picture (one copy less
+  // for a host that copies the frame itself).
+  virtual bool Render(const World& world, std::string& error) = 0;
+  // The picture of the last Render, Argb32 rows `pitchBytes` apart; null before one. Valid
+  // until the next Render or Resize.
+  virtual const std::uint32_t* Picture(int& pitchBytes) const = 0;
+  // One pointer's touch in surface pixels; a second finger while one is down is ignored.
+  virtual void Touch(World& world, TouchAction action, int pointer, float x, float y) = 0;
+  // What went wrong opening the fonts, one line each.
+  virtual std::vector<std::string> FontProblems() const = 0;
+};
+
+// The game's mixed sound as 16-bit stereo at the host's rate. Pump runs on the thread that
+// steps the world, after each frame; Read on any thread (the host's audio thread), never
+// waiting for a frame.
+class HostSound {
+ public:
+  static constexpr int kMinRate = 8000, kMaxRate = 192000;
+
+  virtual ~HostSound() = default;
+  virtual int sampleRate() const = 0;
+  virtual void Pump(World& world) = 0;
+  // Fills `frames` stereo frames (2 samples each); silence while held.
+  virtual void Read(std::int16_t* out, int frames) = 0;
+  // Held: silent, and the playing clips keep their place until released.
+  virtual void Hold(bool held) = 0;
+  // Every playing clip stops (the scene that played them is gone).
+  virtual void StopAll() = 0;
+};
+
+// Made by the renderer the program links (one definition of each, chosen at link time).
+std::unique_ptr<HostScreen> MakeHostScreen(const ScreenFonts& fonts);
+std::unique_ptr<HostSound> MakeHostSound(int sampleRate);
+
+}  // namespace engine
