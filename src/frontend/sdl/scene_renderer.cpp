@@ -122,18 +122,22 @@ SurfacePtr Turned(SDL_Surface* src, float degrees) {
   const int h = static_cast<int>(std::ceil(std::abs(sw * sn) + std::abs(sh * cs))) + 2;
   SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!out) return nullptr;
-  auto px = [&](int x, int y, float c[4]) {
-    if (x < 0 || y < 0 || x >= src->w || y >= src->h) {
-      c[0] = c[1] = c[2] = c[3] = 0;
-      return;
+  // The source once in premultiplied floats, with a clear border a pixel wide: each output
+  // pixel reads four neighbours, so converting each source pixel once saves most of the work.
+  const int bw = src->w + 2, bh = src->h + 2;
+  std::vector<float> pre(static_cast<std::size_t>(bw) * bh * 4, 0.0f);
+  for (int y = 0; y < src->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+    float* to = &pre[(static_cast<std::size_t>(y + 1) * bw + 1) * 4];
+    for (int x = 0; x < src->w; ++x, to += 4) {
+      const Uint32 v = row[x];
+      const float al = static_cast<float>(v >> 24) / 255.0f;
+      to[0] = static_cast<float>((v >> 16) & 255) * al;
+      to[1] = static_cast<float>((v >> 8) & 255) * al;
+      to[2] = static_cast<float>(v & 255) * al;
+      to[3] = al;
     }
-    const Uint32 v = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch)[x];
-    const float al = static_cast<float>(v >> 24) / 255.0f;
-    c[0] = static_cast<float>((v >> 16) & 255) * al;
-    c[1] = static_cast<float>((v >> 8) & 255) * al;
-    c[2] = static_cast<float>(v & 255) * al;
-    c[3] = al;
-  };
+  }
   const float cx = static_cast<float>(w) / 2, cy = static_cast<float>(h) / 2;
   for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
@@ -147,11 +151,10 @@ SurfacePtr Turned(SDL_Surface* src, float degrees) {
         continue;
       }
       const float fx = sx - static_cast<float>(ix), fy = sy - static_cast<float>(iy);
-      float c00[4], c10[4], c01[4], c11[4];
-      px(ix, iy, c00);
-      px(ix + 1, iy, c10);
-      px(ix, iy + 1, c01);
-      px(ix + 1, iy + 1, c11);
+      const float* c00 = &pre[(static_cast<std::size_t>(iy + 1) * bw + (ix + 1)) * 4];
+      const float* c10 = c00 + 4;
+      const float* c01 = c00 + static_cast<std::size_t>(bw) * 4;
+      const float* c11 = c01 + 4;
       float c[4];
       for (int k = 0; k < 4; ++k)
         c[k] = (c00[k] * (1 - fx) + c10[k] * fx) * (1 - fy) + (c01[k] * (1 - fx) + c11[k] * fx) * fy;
@@ -376,27 +379,29 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
                     (commands_.empty() ||
                      std::memcmp(commands_.data(), lastCommands_.data(), commands_.size() * sizeof(Command)) == 0);
   stats_.redrawn = !same;
-  SDL_Rect changed{};
+  std::vector<SDL_Rect>& changed = changed_;
   const bool partly = !same && keepsPicture_ && lastDrawn_ && bars == (lastBars_ == 1) &&
                       backdrop == (lastBackdrop_ == 1) && r.x == lastScene_.x && r.y == lastScene_.y &&
                       r.w == lastScene_.w && r.h == lastScene_.h && viewport.outputWidth() == lastOutW_ &&
                       viewport.outputHeight() == lastOutH_ && ChangedArea(scene, changed);
-  if (partly && SDL_RectEmpty(&changed)) {
+  if (partly && changed.empty()) {
     stats_.redrawn = false;  // what changed is all off the picture
   } else if (partly) {
-    // Only a part changed: the rest of the picture is the last frame's already. The whole
-    // list is drawn again, clipped to the part.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderSetClipRect(renderer_, &changed);
-    clip_ = changed;
-    if (backdrop) {
-      SDL_SetRenderDrawColor(renderer_, 8, 40, 24, 255);
-      SDL_RenderFillRect(renderer_, &scene);
-    }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const Command& c : commands_) {
-      const SDL_Rect reach = Reach(c);
-      if (SDL_HasIntersection(&reach, &changed)) Run(c);
+    // Only parts changed: the rest of the picture is the last frame's already. The whole
+    // list is drawn again in each part, clipped to it.
+    for (const SDL_Rect& part : changed) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_RenderSetClipRect(renderer_, &part);
+      clip_ = part;
+      if (backdrop) {
+        SDL_SetRenderDrawColor(renderer_, 8, 40, 24, 255);
+        SDL_RenderFillRect(renderer_, &scene);
+      }
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      for (const Command& c : commands_) {
+        const SDL_Rect reach = Reach(c);
+        if (SDL_HasIntersection(&reach, &part)) Run(c);
+      }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
   } else if (!same) {
@@ -545,12 +550,14 @@ bool SceneRenderer::Resizes(const Command& c) {
   return static_cast<int>(c.dst.w) != w || static_cast<int>(c.dst.h) != h;
 }
 
-bool SceneRenderer::ChangedArea(const SDL_Rect& scene, SDL_Rect& area) const {
-  SDL_Rect changed{0, 0, 0, 0};
+bool SceneRenderer::ChangedArea(const SDL_Rect& scene, std::vector<SDL_Rect>& areas) const {
+  // Several parts apart (a clock at the top, a card dealt below) are kept apart: their
+  // bounding box would take in most of the picture between them.
+  areas.clear();
   auto add = [&](const Command& c) {
     const SDL_Rect reach = Reach(c);
-    if (SDL_RectEmpty(&changed)) changed = reach;
-    else SDL_UnionRect(&changed, &reach, &changed);
+    SDL_Rect part;
+    if (SDL_IntersectRect(&reach, &scene, &part)) areas.push_back(part);
   };
   const std::size_t n = std::max(commands_.size(), lastCommands_.size());
   for (std::size_t i = 0; i < n; ++i) {
@@ -558,24 +565,53 @@ bool SceneRenderer::ChangedArea(const SDL_Rect& scene, SDL_Rect& area) const {
     else if (i >= lastCommands_.size()) add(commands_[i]);
     else if (std::memcmp(&commands_[i], &lastCommands_[i], sizeof(Command)) != 0) add(commands_[i]), add(lastCommands_[i]);
   }
-  // A resized picture the part would cut goes in whole.
+  // Parts that meet become one (each part is drawn whole on its own, so they must not
+  // overlap), and a resized picture a part would cut goes in whole.
   for (bool grew = true; grew;) {
     grew = false;
+    for (std::size_t i = 0; i < areas.size(); ++i)
+      for (std::size_t j = i + 1; j < areas.size();)
+        if (SDL_HasIntersection(&areas[i], &areas[j])) {
+          SDL_UnionRect(&areas[i], &areas[j], &areas[i]);
+          areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+          j = i + 1;
+          grew = true;
+        } else {
+          ++j;
+        }
     for (const Command& c : commands_) {
       if (!Resizes(c)) continue;
-      const SDL_Rect reach = Reach(c);
-      SDL_Rect both;
-      if (!SDL_IntersectRect(&reach, &changed, &both) || SDL_RectEquals(&both, &reach)) continue;
-      SDL_UnionRect(&changed, &reach, &changed);
+      const SDL_Rect whole = Reach(c);
+      SDL_Rect reach;  // the scene clips every frame alike
+      if (!SDL_IntersectRect(&whole, &scene, &reach)) continue;
+      for (SDL_Rect& area : areas) {
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&reach, &area, &both) || SDL_RectEquals(&both, &reach)) continue;
+        SDL_UnionRect(&area, &reach, &area);
+        grew = true;
+      }
+    }
+    // Many small parts cost more to go over than the box around the two closest.
+    while (!grew && areas.size() > 8) {
+      std::size_t bi = 0, bj = 1;
+      long best = -1;
+      for (std::size_t i = 0; i < areas.size(); ++i)
+        for (std::size_t j = i + 1; j < areas.size(); ++j) {
+          SDL_Rect u;
+          SDL_UnionRect(&areas[i], &areas[j], &u);
+          const long extra = static_cast<long>(u.w) * u.h - static_cast<long>(areas[i].w) * areas[i].h -
+                             static_cast<long>(areas[j].w) * areas[j].h;
+          if (best < 0 || extra < best) best = extra, bi = i, bj = j;
+        }
+      SDL_UnionRect(&areas[bi], &areas[bj], &areas[bi]);
+      areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bj));
       grew = true;
     }
   }
-  if (!SDL_IntersectRect(&changed, &scene, &area)) {
-    area = SDL_Rect{scene.x, scene.y, 0, 0};
-    return true;  // nothing shown changed
-  }
+  long total = 0;
+  for (const SDL_Rect& area : areas) total += static_cast<long>(area.w) * area.h;
   // Past half the picture, drawing all of it costs hardly more.
-  return static_cast<long>(area.w) * area.h * 2 < static_cast<long>(scene.w) * scene.h;
+  return total * 2 < static_cast<long>(scene.w) * scene.h;
 }
 
 bool SceneRenderer::CoversScene(const Visual& v) {
@@ -645,8 +681,15 @@ SceneRenderer::Picture* SceneRenderer::PictureFor(const std::string& name, int w
   if (!withLabel) key += "|plain";
   auto it = cache_.find(key);
   if (it == cache_.end()) {
-    SurfacePtr s = pictures_.Paint(name, w, h, withLabel);
-    if (s && quarterDegrees) s = Turned(s.get(), static_cast<float>(quarterDegrees) / 4);
+    SurfacePtr s;
+    if (quarterDegrees) {
+      // A card dealt spinning takes a new angle every frame: it is painted once and turned from that.
+      Picture* flat = software_ ? PictureFor(name, w, h, 0, withLabel) : nullptr;
+      if (flat && flat->pixels) s = Turned(flat->pixels.get(), static_cast<float>(quarterDegrees) / 4);
+      else if ((s = pictures_.Paint(name, w, h, withLabel))) s = Turned(s.get(), static_cast<float>(quarterDegrees) / 4);
+    } else {
+      s = pictures_.Paint(name, w, h, withLabel);
+    }
     Picture p;
     if (s) {
       p.texture = SDL_CreateTextureFromSurface(renderer_, s.get());

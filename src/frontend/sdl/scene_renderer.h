@@ -126,8 +126,9 @@ class SceneRenderer {
   // Whether the command resizes its picture while drawing: the renderer then clips it by its
   // source, so it must be drawn whole or not at all.
   static bool Resizes(const Command& c);
-  // Where this frame's list differs from the last one's; false: everywhere, or too much to tell.
-  bool ChangedArea(const SDL_Rect& scene, SDL_Rect& area) const;
+  // Where this frame's list differs from the last one's, as parts that do not overlap;
+  // false: everywhere, or too much to tell.
+  bool ChangedArea(const SDL_Rect& scene, std::vector<SDL_Rect>& areas) const;
   bool CoversScene(const Visual& v);
 
   SDL_Renderer* renderer_;
@@ -143,6 +144,7 @@ class SceneRenderer {
   SDL_Surface* target_ = nullptr;
   SDL_Rect clip_{};  // where drawing is clipped now
   std::vector<Command> commands_, lastCommands_;
+  std::vector<SDL_Rect> changed_;  // this frame's changed parts
   bool lastDrawn_ = false;
   int lastBars_ = -1, lastBackdrop_ = -1;
   PixelRect lastScene_{};
