@@ -257,7 +257,12 @@ TEST(SceneRendererFillTest, ABlendedFillGivesTheSoftwareRenderersPixels) {
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl);
   ASSERT_TRUE(ours && sdl && renderer);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  const SDL_Colour colours[] = {{0, 0, 0, 153}, {255, 255, 255, 1}, {20, 200, 90, 254}, {255, 0, 128, 255}, {7, 8, 9, 0}};
+  // Every alpha, over colours at both ends; the clip's width leaves a few pixels over a
+  // multiple of four.
+  std::vector<SDL_Colour> colours;
+  for (int a = 0; a < 256; ++a)
+    for (SDL_Colour c : {SDL_Colour{0, 0, 0, 0}, SDL_Colour{255, 255, 255, 0}, SDL_Colour{20, 200, 90, 0}})
+      colours.push_back({c.r, c.g, c.b, static_cast<Uint8>(a)});
   const SDL_Rect clip{3, 2, 50, 11};
   for (const SDL_Colour& c : colours) {
     SCOPED_TRACE(testing::Message() << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a));
@@ -279,6 +284,47 @@ TEST(SceneRendererFillTest, ABlendedFillGivesTheSoftwareRenderersPixels) {
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(sdl);
   SDL_FreeSurface(ours);
+}
+
+// The same for a faded or tinted picture drawn 1:1, which the renderer blends itself.
+TEST(SceneRendererFillTest, AFadedOrTintedPictureGivesTheSoftwareRenderersPixels) {
+  const int w = 64, h = 16;
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 40, 12, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_TRUE(picture && ours && sdl);
+  std::uint32_t seed = 777;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int i = 0; i < picture->w * picture->h; ++i) {  // any colour; solid, clear and in between
+    Uint32 v = next();
+    if (i % 5 == 0) v |= 0xFF000000u;
+    if (i % 7 == 0) v &= 0x00FFFFFFu;
+    static_cast<Uint32*>(picture->pixels)[i] = v;
+  }
+  SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+  // Every fade, untinted and under two tints; a tint alone. Part of the picture hangs over
+  // the clip, which leaves a few pixels over a multiple of four.
+  std::vector<SDL_Colour> mods{{184, 184, 184, 255}, {10, 200, 30, 255}};
+  for (int a = 0; a < 255; ++a)
+    for (SDL_Colour c : {SDL_Colour{255, 255, 255, 0}, SDL_Colour{140, 140, 140, 0}, SDL_Colour{0, 90, 255, 0}})
+      mods.push_back({c.r, c.g, c.b, static_cast<Uint8>(a)});
+  const SDL_Rect clip{3, 2, 50, 11}, at{-5, 4, 40, 12};
+  for (const SDL_Colour& m : mods) {
+    SCOPED_TRACE(testing::Message() << int(m.r) << "," << int(m.g) << "," << int(m.b) << "," << int(m.a));
+    for (int i = 0; i < w * h; ++i) static_cast<Uint32*>(ours->pixels)[i] = static_cast<Uint32*>(sdl->pixels)[i] = next();
+    SDL_SetSurfaceColorMod(picture, m.r, m.g, m.b);
+    SDL_SetSurfaceAlphaMod(picture, m.a);
+    SDL_SetClipRect(sdl, &clip);
+    SDL_Rect to = at;
+    SDL_BlitSurface(picture, nullptr, sdl, &to);
+    frontend::SceneRenderer::BlendPicture(ours, at, clip, picture, 0, 0, m.r, m.g, m.b, m.a);
+    int differ = 0;
+    for (int i = 0; i < w * h; ++i) differ += static_cast<Uint32*>(ours->pixels)[i] != static_cast<Uint32*>(sdl->pixels)[i];
+    EXPECT_EQ(differ, 0);
+  }
+  SDL_FreeSurface(sdl);
+  SDL_FreeSurface(ours);
+  SDL_FreeSurface(picture);
 }
 
 TEST_F(SceneRendererTest, DrawsIntoAOnePixelOutputWithoutFailing) {

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <functional>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace frontend {
 namespace {
@@ -384,6 +387,10 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
                       backdrop == (lastBackdrop_ == 1) && r.x == lastScene_.x && r.y == lastScene_.y &&
                       r.w == lastScene_.w && r.h == lastScene_.h && viewport.outputWidth() == lastOutW_ &&
                       viewport.outputHeight() == lastOutH_ && ChangedArea(scene, changed);
+  // What lies under a fading popup or a pulsing dimming stays as it was: the picture kept
+  // after that much of the list is put back, and only the rest drawn over it.
+  const bool kept = !same && KeptFits(scene, backdrop);
+  const std::size_t from = kept ? keptCount_ : 0;
   if (partly && changed.empty()) {
     stats_.redrawn = false;  // what changed is all off the picture
   } else if (partly) {
@@ -393,14 +400,17 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_RenderSetClipRect(renderer_, &part);
       clip_ = part;
-      if (backdrop) {
+      if (kept) {
+        SDL_RenderFlush(renderer_);
+        CopyPixels(kept_.get(), target_, part);
+      } else if (backdrop) {
         SDL_SetRenderDrawColor(renderer_, 8, 40, 24, 255);
         SDL_RenderFillRect(renderer_, &scene);
       }
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-      for (const Command& c : commands_) {
-        const SDL_Rect reach = Reach(c);
-        if (SDL_HasIntersection(&reach, &part)) Run(c);
+      for (std::size_t i = from; i < commands_.size(); ++i) {
+        const SDL_Rect reach = Reach(commands_[i]);
+        if (SDL_HasIntersection(&reach, &part)) Run(commands_[i]);
       }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -413,13 +423,27 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
     }
     SDL_RenderSetClipRect(renderer_, &scene);
     clip_ = scene;
-    if (backdrop) {
+    if (kept) {
+      SDL_RenderFlush(renderer_);
+      CopyPixels(kept_.get(), target_, scene);
+    } else if (backdrop) {
       // What shows where the scene draws nothing: the table's darkest green.
       SDL_SetRenderDrawColor(renderer_, 8, 40, 24, 255);
       SDL_RenderFillRect(renderer_, &scene);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const Command& c : commands_) Run(c);
+    // Keep the picture where this list starts to differ from the last one's, when what lies
+    // beneath costs more to draw than to put back.
+    std::size_t keepAt = 0;
+    if (target_ && target_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+      const std::size_t n = std::min(commands_.size(), lastCommands_.size());
+      while (keepAt < n && std::memcmp(&commands_[keepAt], &lastCommands_[keepAt], sizeof(Command)) == 0) ++keepAt;
+      if (keepAt <= from || keepAt >= commands_.size() || !WorthKeeping(scene, keepAt)) keepAt = 0;
+    }
+    for (std::size_t i = from; i < commands_.size(); ++i) {
+      if (i == keepAt && keepAt > 0) Keep(scene, backdrop, keepAt);
+      Run(commands_[i]);
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
   }
   lastDrawn_ = true;
@@ -450,6 +474,49 @@ void SceneRenderer::Follow(const engine::World& world) {
     if (v.alpha > 0 && v.kind == VisualKind::Sprite) FlipOpening(*v.object, now);
 }
 
+bool SceneRenderer::KeptFits(const SDL_Rect& scene, bool backdrop) const {
+  return kept_ && target_ && keptCount_ > 0 && keptCount_ <= commands_.size() && kept_->w == target_->w &&
+         kept_->h == target_->h && SDL_RectEquals(&keptScene_, &scene) && keptBackdrop_ == backdrop &&
+         std::memcmp(commands_.data(), keptCommands_.data(), keptCount_ * sizeof(Command)) == 0;
+}
+
+bool SceneRenderer::WorthKeeping(const SDL_Rect& scene, std::size_t count) const {
+  // Putting the picture back costs about one opaque copy of the scene, and blending a pixel
+  // several times what copying one does: keep it when what lies beneath costs more.
+  long cost = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Command& c = commands_[i];
+    const SDL_Rect reach = Reach(c);
+    SDL_Rect part;
+    const long weight = c.kind == Command::Copy && c.blend == SDL_BLENDMODE_NONE ? 1 : 4;
+    if (SDL_IntersectRect(&reach, &scene, &part)) cost += static_cast<long>(part.w) * part.h * weight;
+  }
+  return cost * 2 > static_cast<long>(scene.w) * scene.h * 3;
+}
+
+void SceneRenderer::Keep(const SDL_Rect& scene, bool backdrop, std::size_t count) {
+  SDL_RenderFlush(renderer_);
+  if (!kept_ || kept_->w != target_->w || kept_->h != target_->h)
+    kept_.reset(SDL_CreateRGBSurfaceWithFormat(0, target_->w, target_->h, 32, SDL_PIXELFORMAT_ARGB8888));
+  keptCount_ = 0;
+  if (!kept_) return;
+  CopyPixels(target_, kept_.get(), scene);
+  keptCommands_.assign(commands_.begin(), commands_.begin() + static_cast<std::ptrdiff_t>(count));
+  keptCount_ = count;
+  keptScene_ = scene;
+  keptBackdrop_ = backdrop;
+}
+
+void SceneRenderer::CopyPixels(SDL_Surface* from, SDL_Surface* to, const SDL_Rect& rect) {
+  const SDL_Rect bounds{0, 0, std::min(from->w, to->w), std::min(from->h, to->h)};
+  SDL_Rect r;
+  if (!SDL_IntersectRect(&rect, &bounds, &r)) return;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    std::memcpy(static_cast<Uint8*>(to->pixels) + static_cast<std::ptrdiff_t>(y) * to->pitch + r.x * 4,
+                static_cast<const Uint8*>(from->pixels) + static_cast<std::ptrdiff_t>(y) * from->pitch + r.x * 4,
+                static_cast<std::size_t>(r.w) * 4);
+}
+
 SceneRenderer::Command& SceneRenderer::NewCommand(Command::Kind kind) {
   Command& c = commands_.emplace_back();
   std::memset(&c, 0, sizeof c);  // padding too: lists are compared byte for byte
@@ -457,11 +524,12 @@ SceneRenderer::Command& SceneRenderer::NewCommand(Command::Kind kind) {
   return c;
 }
 
-void SceneRenderer::QueueCopy(SDL_Texture* texture, std::uint64_t id, const SDL_Rect* src, const SDL_FRect& dst, Uint8 r,
+void SceneRenderer::QueueCopy(SDL_Texture* texture, std::uint64_t id, SDL_Surface* pixels, const SDL_Rect* src, const SDL_FRect& dst, Uint8 r,
                               Uint8 g, Uint8 b, Uint8 a, SDL_BlendMode blend) {
   Command& c = NewCommand(Command::Copy);
   c.texture = texture;
   c.textureId = id;
+  c.pixels = pixels;
   if (src) c.src = *src, c.hasSrc = 1;
   c.dst = dst;
   c.r = r, c.g = g, c.b = b, c.a = a;
@@ -472,6 +540,7 @@ void SceneRenderer::Run(const Command& c) {
   switch (c.kind) {
     case Command::Copy:
     case Command::CopyEx:
+      if (c.kind == Command::Copy && BlitsItself(c)) break;
       SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(c.texture, c.a);
       SDL_SetTextureBlendMode(c.texture, c.blend);
@@ -499,6 +568,72 @@ void SceneRenderer::Run(const Command& c) {
   }
 }
 
+bool SceneRenderer::BlitsItself(const Command& c) {
+  // SDL blends a faded or tinted picture pixel by pixel in plain C, several times slower
+  // than its own unmodulated blend, which is left to it.
+  if (!target_ || !c.pixels || target_->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+      c.pixels->format->format != SDL_PIXELFORMAT_ARGB8888 || c.blend != SDL_BLENDMODE_BLEND ||
+      ((c.r & c.g & c.b) == 0xFF && c.a == 0xFF))
+    return false;
+  // Where the software renderer puts it: the rectangle cut to whole pixels, at least one wide.
+  const SDL_Rect dst{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), std::max(static_cast<int>(c.dst.w), 1),
+                     std::max(static_cast<int>(c.dst.h), 1)};
+  const SDL_Rect src = c.hasSrc ? c.src : SDL_Rect{0, 0, c.pixels->w, c.pixels->h};
+  if (src.x < 0 || src.y < 0 || src.x + src.w > c.pixels->w || src.y + src.h > c.pixels->h || dst.w != src.w ||
+      dst.h != src.h)
+    return false;
+  SDL_RenderFlush(renderer_);  // what the renderer has queued goes first
+  BlendPicture(target_, dst, clip_, c.pixels, src.x, src.y, c.r, c.g, c.b, c.a);
+  return true;
+}
+
+void SceneRenderer::BlendPicture(SDL_Surface* target, const SDL_Rect& at, const SDL_Rect& clip, SDL_Surface* picture,
+                                 int srcX, int srcY, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+  const SDL_Rect bounds{0, 0, target->w, target->h};
+  SDL_Rect area, inside;
+  if (!SDL_IntersectRect(&at, &clip, &area) || !SDL_IntersectRect(&area, &bounds, &inside)) return;
+  // SDL's arithmetic for a modulated blend: the picture's colour times the tint, its alpha
+  // times the fade, the colour times that alpha, then each channel of the pixel times
+  // (255 - alpha), all divided by 255 and truncated, plus the picture's.
+  auto mul = [](unsigned x, unsigned y) { return x * y / 255; };
+  const int ox = srcX - at.x, oy = srcY - at.y;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+  const __m128i tint = _mm_setr_epi16(b, g, r, a, b, g, r, a);
+  const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+  auto div255 = [&](__m128i t) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8); };
+  auto blend = [&](__m128i s, __m128i d) {
+    s = div255(_mm_mullo_epi16(s, tint));
+    const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);  // each pixel's alpha in all four
+    s = div255(_mm_mullo_epi16(s, _mm_or_si128(_mm_andnot_si128(alphaLane, sa), _mm_and_si128(alphaLane, full))));
+    return _mm_add_epi16(s, div255(_mm_mullo_epi16(d, _mm_sub_epi16(full, sa))));
+  };
+#endif
+  for (int y = inside.y; y < inside.y + inside.h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
+    const auto* from =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) + (y + oy) * picture->pitch) + ox;
+    int x = inside.x;
+#if defined(__SSE2__)
+    for (; x + 4 <= inside.x + inside.w; x += 4) {
+      const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+      const __m128i lo = blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+      const __m128i hi = blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < inside.x + inside.w; ++x) {
+      const Uint32 sp = from[x], dp = row[x];
+      const unsigned sa = mul(sp >> 24, a);
+      const unsigned sr = mul(mul((sp >> 16) & 0xFF, r), sa), sg = mul(mul((sp >> 8) & 0xFF, g), sa);
+      const unsigned sb = mul(mul(sp & 0xFF, b), sa), inva = 255u - sa;
+      row[x] = ((sa + mul(inva, dp >> 24)) << 24) | ((sr + mul(inva, (dp >> 16) & 0xFF)) << 16) |
+               ((sg + mul(inva, (dp >> 8) & 0xFF)) << 8) | (sb + mul(inva, dp & 0xFF));
+    }
+  }
+}
+
 void SceneRenderer::BlendFill(SDL_Surface* target, const SDL_Rect& rect, const SDL_Rect& clip, Uint8 r, Uint8 g,
                               Uint8 b, Uint8 a) {
   const SDL_Rect bounds{0, 0, target->w, target->h};
@@ -508,9 +643,29 @@ void SceneRenderer::BlendFill(SDL_Surface* target, const SDL_Rect& rect, const S
   // times (255 - alpha), divided by 255 and truncated, plus the colour.
   auto mul = [](unsigned x, unsigned y) { return x * y / 255; };
   const unsigned inva = 255u - a, pr = mul(r, a), pg = mul(g, a), pb = mul(b, a);
+#if defined(__SSE2__)
+  // Four pixels at a time in 16-bit lanes; t / 255 is (t + 1 + (t >> 8)) >> 8 for every
+  // product of two bytes, so the pixels are the same.
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), keep = _mm_set1_epi16(static_cast<short>(inva));
+  const __m128i add = _mm_setr_epi16(static_cast<short>(pb), static_cast<short>(pg), static_cast<short>(pr),
+                                     static_cast<short>(a), static_cast<short>(pb), static_cast<short>(pg),
+                                     static_cast<short>(pr), static_cast<short>(a));
+  auto blend = [&](__m128i half) {
+    const __m128i t = _mm_mullo_epi16(half, keep);
+    return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8), add);
+  };
+#endif
   for (int y = inside.y; y < inside.y + inside.h; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
-    for (int x = inside.x; x < inside.x + inside.w; ++x) {
+    int x = inside.x;
+#if defined(__SSE2__)
+    for (; x + 4 <= inside.x + inside.w; x += 4) {
+      const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+      const __m128i lo = blend(_mm_unpacklo_epi8(px, zero)), hi = blend(_mm_unpackhi_epi8(px, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < inside.x + inside.w; ++x) {
       const Uint32 px = row[x];
       const unsigned sa = mul(inva, px >> 24) + a, sr = mul(inva, (px >> 16) & 0xFF) + pr;
       const unsigned sg = mul(inva, (px >> 8) & 0xFF) + pg, sb = mul(inva, px & 0xFF) + pb;
@@ -736,6 +891,7 @@ SceneRenderer::Picture* SceneRenderer::ResizedFor(const std::string& key, Pictur
       p.w = w;
       p.h = h;
       p.opaque = from.opaque;
+      if (software_) p.pixels = std::move(s);
     }
     it = cache_.emplace(std::move(k), std::move(p)).first;
     ++stats_.pictures;
@@ -808,7 +964,7 @@ void SceneRenderer::DrawPicture(const Visual& v, const engine::Sprite& sprite, e
     const float k = p.half.x * 2 * ppu / static_cast<float>(pw);
     const float w = static_cast<float>(pic->w) * k, h = static_cast<float>(pic->h) * k;
     SDL_FRect dst{std::round(c.x - w / 2), std::round(c.y - h / 2), w, h};
-    QueueCopy(pic->texture, pic->id, nullptr, dst, Byte(color.r * shade), Byte(color.g * shade), Byte(color.b * shade),
+    QueueCopy(pic->texture, pic->id, pic->pixels.get(), nullptr, dst, Byte(color.r * shade), Byte(color.g * shade), Byte(color.b * shade),
               Byte(color.a), SDL_BLENDMODE_BLEND);
     ++stats_.drawCalls;
     return;
@@ -840,12 +996,12 @@ void SceneRenderer::DrawPicture(const Visual& v, const engine::Sprite& sprite, e
     Picture* sized = ResizedFor(key, *pic, src, iw, ih);
     if (sized && sized->texture) {
       const SDL_FRect whole{dst.x, dst.y, static_cast<float>(iw), static_cast<float>(ih)};
-      QueueCopy(sized->texture, sized->id, nullptr, whole, cr, cg, cb, ca, blend);
+      QueueCopy(sized->texture, sized->id, sized->pixels.get(), nullptr, whole, cr, cg, cb, ca, blend);
       ++stats_.drawCalls;
       return;
     }
   }
-  QueueCopy(pic->texture, pic->id, &src, dst, cr, cg, cb, ca, blend);
+  QueueCopy(pic->texture, pic->id, pic->pixels.get(), &src, dst, cr, cg, cb, ca, blend);
   if (std::abs(p.rotation) >= 0.01f || flip) {
     Command& c = commands_.back();
     c.kind = Command::CopyEx;
@@ -880,7 +1036,7 @@ void SceneRenderer::DrawSliderValue(const Visual& v, const engine::Scrollbar& ba
   const float size = knob * 2 * ppu;
   const Uint8 k = live ? 255 : 150;
   const SDL_FRect dst{at.x - size / 2, at.y - size / 2, size, size};
-  QueueCopy(pic->texture, pic->id, nullptr, dst, k, k, k, Byte(v.alpha), SDL_BLENDMODE_BLEND);
+  QueueCopy(pic->texture, pic->id, pic->pixels.get(), nullptr, dst, k, k, k, Byte(v.alpha), SDL_BLENDMODE_BLEND);
   ++stats_.drawCalls;
 }
 
@@ -1016,7 +1172,7 @@ void SceneRenderer::DrawText(const Visual& v, const engine::Text& text) {
   const engine::Vec2 pivot = viewport_->ToPixels({v.object->position().x, v.object->position().y});
   const float rot = v.object->WorldRotationZ();
   SDL_FRect d{pivot.x + block.left, pivot.y + block.top, static_cast<float>(block.w), static_cast<float>(block.h)};
-  QueueCopy(block.texture, block.id, nullptr, d, 255, 255, 255, Byte(alpha), SDL_BLENDMODE_BLEND);
+  QueueCopy(block.texture, block.id, block.pixels.get(), nullptr, d, 255, 255, 255, Byte(alpha), SDL_BLENDMODE_BLEND);
   if (std::abs(rot) >= 0.01f) {
     Command& c = commands_.back();
     c.kind = Command::CopyEx;
@@ -1080,6 +1236,7 @@ bool SceneRenderer::ComposeText(const Visual& v, const engine::Text& text, float
   block.top = topEdge;
   block.w = picture->w;
   block.h = picture->h;
+  if (software_) block.pixels = std::move(picture);
   return true;
 }
 

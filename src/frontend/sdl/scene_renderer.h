@@ -47,6 +47,10 @@ class SceneRenderer {
   // renderer blends one.
   static void BlendFill(SDL_Surface* target, const SDL_Rect& rect, const SDL_Rect& clip, Uint8 r, Uint8 g, Uint8 b,
                         Uint8 a);
+  // `picture` from (srcX, srcY) blended 1:1 at `at` (clipped to `clip`), tinted and faded by
+  // r, g, b and a, as SDL blends a modulated picture; both 0xAARRGGBB.
+  static void BlendPicture(SDL_Surface* target, const SDL_Rect& at, const SDL_Rect& clip, SDL_Surface* picture,
+                           int srcX, int srcY, Uint8 r, Uint8 g, Uint8 b, Uint8 a);
 
   struct Stats {
     std::size_t visuals = 0, drawCalls = 0, pictures = 0, glyphs = 0;
@@ -61,7 +65,7 @@ class SceneRenderer {
     int w = 0, h = 0;
     std::uint64_t lastUsed = 0;
     std::uint64_t id = 0;  // this texture's number: an address may be reused by a new one
-    SurfacePtr pixels;  // the painted picture, kept to make resized copies from
+    SurfacePtr pixels;  // the painted picture (software only): resized copies are made and faded ones drawn from it
   };
   struct Glyph {
     SurfacePtr fill;
@@ -77,6 +81,7 @@ class SceneRenderer {
     int w = 0, h = 0;
     std::uint64_t lastUsed = 0;
     std::uint64_t id = 0;
+    SurfacePtr pixels;  // software only: faded text is blended from it
   };
   struct FlipTrack {
     engine::Handle<engine::Animator> animator;
@@ -107,6 +112,7 @@ class SceneRenderer {
     enum Kind : int { Copy, CopyEx, Fill, Quad } kind;
     SDL_Texture* texture;
     std::uint64_t textureId;
+    SDL_Surface* pixels;  // the texture's pixels, when kept
     SDL_Rect src;
     int hasSrc;
     SDL_FRect dst;
@@ -118,9 +124,11 @@ class SceneRenderer {
     SDL_Vertex quad[4];
   };
   Command& NewCommand(Command::Kind kind);
-  void QueueCopy(SDL_Texture* texture, std::uint64_t id, const SDL_Rect* src, const SDL_FRect& dst, Uint8 r, Uint8 g,
+  void QueueCopy(SDL_Texture* texture, std::uint64_t id, SDL_Surface* pixels, const SDL_Rect* src, const SDL_FRect& dst, Uint8 r, Uint8 g,
                  Uint8 b, Uint8 a, SDL_BlendMode blend);
   void Run(const Command& c);
+  // A faded or tinted picture drawn 1:1 by our own blend; false: left to the renderer.
+  bool BlitsItself(const Command& c);
   // The pixels a command may touch, with a pixel to spare.
   static SDL_Rect Reach(const Command& c);
   // Whether the command resizes its picture while drawing: the renderer then clips it by its
@@ -130,6 +138,11 @@ class SceneRenderer {
   // false: everywhere, or too much to tell.
   bool ChangedArea(const SDL_Rect& scene, std::vector<SDL_Rect>& areas) const;
   bool CoversScene(const Visual& v);
+  // The kept picture is this list's first `keptCount_` commands drawn, on the same scene.
+  bool KeptFits(const SDL_Rect& scene, bool backdrop) const;
+  bool WorthKeeping(const SDL_Rect& scene, std::size_t count) const;
+  void Keep(const SDL_Rect& scene, bool backdrop, std::size_t count);
+  static void CopyPixels(SDL_Surface* from, SDL_Surface* to, const SDL_Rect& rect);
 
   SDL_Renderer* renderer_;
   FontSet& fonts_;
@@ -145,6 +158,12 @@ class SceneRenderer {
   SDL_Rect clip_{};  // where drawing is clipped now
   std::vector<Command> commands_, lastCommands_;
   std::vector<SDL_Rect> changed_;  // this frame's changed parts
+  // The scene as the start of an earlier list drew it (software target only).
+  SurfacePtr kept_;
+  std::vector<Command> keptCommands_;
+  std::size_t keptCount_ = 0;
+  SDL_Rect keptScene_{};
+  bool keptBackdrop_ = false;
   bool lastDrawn_ = false;
   int lastBars_ = -1, lastBackdrop_ = -1;
   PixelRect lastScene_{};
