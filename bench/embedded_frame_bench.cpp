@@ -1,7 +1,7 @@
 // Frames drawn into a host's memory by the embedded screen, as a host at 60 Hz asks for
 // them: the game scene stepped one frame, then drawn into an int[]-like buffer (ARGB) and
-// a stride-padded RGBA buffer. Prints the median and the 99th percentile of the draw's
-// CPU time over a lobby and a hand at the table.
+// a stride-padded RGBA buffer. Prints the median, the 95th and 99th percentiles and the
+// slowest of the draw's CPU time over a lobby and a hand at the table.
 //   build/release/bench/holdem_embedded_bench [frames] [WIDTHxHEIGHT] [hash]
 // With "hash" it also prints a hash of every frame's pixels: a change meant to keep the
 // picture as it was must keep the hash.
@@ -29,14 +29,14 @@ double ThreadCpuMs() {
 }
 
 struct Figures {
-  double median = 0, p99 = 0, max = 0;
+  double median = 0, p95 = 0, p99 = 0, max = 0;
 };
 
 Figures Of(std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());
   if (ms.empty()) return {};
   auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))]; };
-  return {at(0.5), at(0.99), ms.back()};
+  return {at(0.5), at(0.95), at(0.99), ms.back()};
 }
 
 }  // namespace
@@ -103,10 +103,13 @@ int main(int argc, char** argv) {
   }
   const Figures a = Of(argbMs), r = Of(rgbaMs), s = Of(stepMs), all = Of(wallMs);
   std::printf("embedded frame at %dx%d, %d frames (lobby, then hands at the table), CPU ms per frame:\n", w, h, frames);
-  std::printf("  draw into ARGB int[]     median %.3f  p99 %.3f  max %.3f\n", a.median, a.p99, a.max);
-  std::printf("  draw into RGBA, stride   median %.3f  p99 %.3f  max %.3f\n", r.median, r.p99, r.max);
-  std::printf("  draw, either, wall time  median %.3f  p99 %.3f  max %.3f\n", all.median, all.p99, all.max);
-  std::printf("  game step (for scale)    median %.3f  p99 %.3f  max %.3f\n", s.median, s.p99, s.max);
+  auto row = [](const char* what, const Figures& f) {
+    std::printf("  %-24s median %.3f  p95 %.3f  p99 %.3f  max %.3f\n", what, f.median, f.p95, f.p99, f.max);
+  };
+  row("draw into ARGB int[]", a);
+  row("draw into RGBA, stride", r);
+  row("draw, either, wall time", all);
+  row("game step (for scale)", s);
   std::printf("  first frame: %.1f ms after the world was made (%.1f ms CPU drawing it)\n", firstFrameWall,
               firstFrameCpu);
   if (hashFrames) std::printf("  frames' hash: %016llx\n", static_cast<unsigned long long>(hash));

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/log.h"
 #include "frontend/embedded_screen.h"
@@ -137,7 +140,19 @@ bool EmbeddedScreen::Draw(const engine::World& world, void* pixels, int stride, 
       continue;
     }
     // 0xAARRGGBB to the bytes R, G, B, A: on a little-endian machine, red and blue change places.
-    for (int x = 0; x < w; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    if constexpr (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+      const __m128i ag = _mm_set1_epi32(static_cast<int>(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+      for (; x + 4 <= w; x += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        const __m128i swapped = _mm_or_si128(_mm_and_si128(v, ag), _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low),
+                                                                              _mm_slli_epi32(_mm_and_si128(v, low), 16)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x * 4), swapped);
+      }
+    }
+#endif
+    for (; x < w; ++x) {
       std::uint32_t v = from[x];
       if constexpr (SDL_BYTEORDER == SDL_LIL_ENDIAN) v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
       else v = (v << 8) | (v >> 24);
