@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -203,6 +204,39 @@ TEST(FontsTest, JapaneseCharactersTakeTheJapaneseFaceAndLatinOnesDejaVu) {
   EXPECT_EQ(fonts.FaceFor(U'9', true), frontend::Face::LatinBold);
   EXPECT_EQ(fonts.FaceFor(U'コ', false), frontend::Face::Japanese);
   EXPECT_EQ(fonts.FaceFor(U'勝', true), frontend::Face::Japanese);
+}
+
+}  // namespace
+
+namespace {
+
+// Painting skips the blocks of pixels a shape's distance shows to be far outside it or deep
+// inside: every catalogued picture must come out as when each pixel is measured.
+TEST_F(PicturesTest, PaintingByBlocksGivesThePixelsOfMeasuringEveryOne) {
+  // Sizes from a pixel to a large panel, odd and even, squat and tall; the labels in both
+  // languages once, at a card's size.
+  const std::pair<int, int> sizes[] = {{1, 1}, {7, 9}, {33, 47}, {86, 121}, {163, 67}, {200, 150}};
+  for (const std::string& name : frontend::CataloguedSprites()) {
+    for (const auto& [w, h] : sizes) {
+      SCOPED_TRACE(testing::Message() << name << " " << w << "x" << h);
+      for (PictureFactory* factory : {&english, &japanese}) {
+        if (factory == &japanese && w != 86) continue;
+        frontend::Canvas::SetExhaustive(true);
+        frontend::SurfacePtr every = factory->Paint(name, w, h);
+        frontend::Canvas::SetExhaustive(false);
+        frontend::SurfacePtr blocks = factory->Paint(name, w, h);
+        ASSERT_TRUE(every && blocks);
+        ASSERT_EQ(every->w, blocks->w);
+        ASSERT_EQ(every->h, blocks->h);
+        int differ = 0;
+        for (int y = 0; y < every->h; ++y)
+          differ += std::memcmp(static_cast<const Uint8*>(every->pixels) + y * every->pitch,
+                                static_cast<const Uint8*>(blocks->pixels) + y * blocks->pitch,
+                                static_cast<std::size_t>(every->w) * 4) != 0;
+        EXPECT_EQ(differ, 0) << "rows that differ";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -37,23 +37,56 @@ class Canvas {
   template <typename Shape, typename Shade>
     requires std::is_invocable_r_v<engine::Color, Shade, float, float>
   void Fill(const Shape& shape, const Shade& shade) {
-    if (!surface_) return;
-    SDL_LockSurface(surface_.get());
-    for (int y = 0; y < h_; ++y) {
-      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch);
-      for (int x = 0; x < w_; ++x) {
-        const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
-        const float d = shape(fx, fy);
-        if (d >= 0.5f) continue;
-        Blend(row[x], shade(fx, fy), std::clamp(0.5f - d, 0.0f, 1.0f));
-      }
-    }
-    SDL_UnlockSurface(surface_.get());
+    Paint(shape, shade, !exhaustive_);
   }
+  // For a shape whose value is no distance (a dashed line, a star in polar terms): every
+  // pixel is measured.
+  template <typename Shape>
+  void FillMeasuringEveryPixel(const Shape& shape, engine::Color c) {
+    Paint(shape, [c](float, float) { return c; }, false);
+  }
+  // Tests: every pixel's distance taken, as a check on the blocks' shortcut.
+  static void SetExhaustive(bool on) { exhaustive_ = on; }
   // Blends a picture (e.g. rendered text) centred at (cx, cy), scaled to fit maxW x maxH.
   void Draw(SDL_Surface* picture, float cx, float cy, float maxW, float maxH);
 
  private:
+  template <typename Shape, typename Shade>
+  void Paint(const Shape& shape, const Shade& shade, bool blocks) {
+    if (!surface_) return;
+    SDL_LockSurface(surface_.get());
+    // The distances change by at most about a pixel a pixel, so one taken at the middle of a
+    // block of pixels tells when the whole block is far outside the shape (left as it is) or
+    // deep inside (all covered): most of a picture is either for most shapes. The bound is
+    // taken twice over, with a pixel to spare.
+    for (int by = 0; by < h_; by += kBlock)
+      for (int bx = 0; bx < w_; bx += kBlock) {
+        const int x1 = std::min(bx + kBlock, w_), y1 = std::min(by + kBlock, h_);
+        int reach = 0;  // -1 all outside, 1 all inside
+        if (blocks) {
+          const float cx = static_cast<float>(bx + x1) / 2, cy = static_cast<float>(by + y1) / 2;
+          const float hx = static_cast<float>(x1 - bx - 1) / 2, hy = static_cast<float>(y1 - by - 1) / 2;
+          const float half = std::sqrt(hx * hx + hy * hy);
+          const float d = shape(cx, cy), margin = 2 * half + 1.5f;
+          if (d >= 0.5f + margin) continue;
+          if (d <= -0.5f - margin) reach = 1;
+        }
+        for (int y = by; y < y1; ++y) {
+          auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface_->pixels) + y * surface_->pitch);
+          for (int x = bx; x < x1; ++x) {
+            const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+            if (reach == 1) {
+              Blend(row[x], shade(fx, fy), 1.0f);  // 0.5 - d clamps to one for d <= -0.5
+              continue;
+            }
+            const float d = shape(fx, fy);
+            if (d >= 0.5f) continue;
+            Blend(row[x], shade(fx, fy), std::clamp(0.5f - d, 0.0f, 1.0f));
+          }
+        }
+      }
+    SDL_UnlockSurface(surface_.get());
+  }
   // std::lround of a value in 0..255, cheaper: in double, adding a half is exact.
   static Uint32 Round255(float v) { return static_cast<Uint32>(static_cast<double>(v) + 0.5); }
 
@@ -77,6 +110,8 @@ class Canvas {
     };
     px = (Round255(oa * 255) << 24) | (ch(c.r, dr) << 16) | (ch(c.g, dg) << 8) | ch(c.b, db);
   }
+  static constexpr int kBlock = 8;
+  static inline bool exhaustive_ = false;
   SurfacePtr surface_;
   int w_, h_;
 };

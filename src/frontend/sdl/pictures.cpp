@@ -186,11 +186,11 @@ void PaintTicket(Canvas& c) {
   };
   c.Fill(body, [&](float, float y) { return Mix(Lighter(tk, 0.2f), Darker(tk, 0.1f), (y - cy + halfH) / (2 * halfH)); });
   // The tear-off line and a star.
-  c.Fill([&](float x, float y) {
+  c.FillMeasuringEveryPixel([&](float x, float y) {
     const float dash = std::fmod(std::abs(y - cy) + halfH, halfH * 0.36f) < halfH * 0.2f ? -1.0f : 1.0f;
     return std::max(std::abs(x - (cx + halfW * 0.45f)) - std::max(0.6f, halfW * 0.035f), std::max(dash * 2, std::abs(y - cy) - halfH * 0.8f));
   }, Darker(tk, 0.45f));
-  c.Fill([&](float x, float y) {
+  c.FillMeasuringEveryPixel([&](float x, float y) {
     const float a = std::atan2(y - cy, x - (cx - halfW * 0.2f)) + kPi / 2;
     const float rr = Hypot(x - (cx - halfW * 0.2f), y - cy);
     return rr - halfH * (0.35f + 0.22f * std::cos(5 * a));
