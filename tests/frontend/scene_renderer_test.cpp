@@ -311,7 +311,9 @@ TEST(SceneRendererFillTest, AFadedOrTintedPictureGivesTheSoftwareRenderersPixels
   const SDL_Rect clip{3, 2, 50, 11}, at{-5, 4, 40, 12};
   for (const SDL_Colour& m : mods) {
     SCOPED_TRACE(testing::Message() << int(m.r) << "," << int(m.g) << "," << int(m.b) << "," << int(m.a));
-    for (int i = 0; i < w * h; ++i) static_cast<Uint32*>(ours->pixels)[i] = static_cast<Uint32*>(sdl->pixels)[i] = next();
+    auto* mine = static_cast<Uint32*>(ours->pixels);
+    auto* theirs = static_cast<Uint32*>(sdl->pixels);
+    for (int i = 0; i < w * h; ++i) mine[i] = theirs[i] = next();
     SDL_SetSurfaceColorMod(picture, m.r, m.g, m.b);
     SDL_SetSurfaceAlphaMod(picture, m.a);
     SDL_SetClipRect(sdl, &clip);
@@ -319,7 +321,7 @@ TEST(SceneRendererFillTest, AFadedOrTintedPictureGivesTheSoftwareRenderersPixels
     SDL_BlitSurface(picture, nullptr, sdl, &to);
     frontend::SceneRenderer::BlendPicture(ours, at, clip, picture, 0, 0, m.r, m.g, m.b, m.a);
     int differ = 0;
-    for (int i = 0; i < w * h; ++i) differ += static_cast<Uint32*>(ours->pixels)[i] != static_cast<Uint32*>(sdl->pixels)[i];
+    for (int i = 0; i < w * h; ++i) differ += mine[i] != theirs[i];
     EXPECT_EQ(differ, 0);
   }
   SDL_FreeSurface(sdl);

@@ -146,8 +146,9 @@ bool EmbeddedScreen::Draw(const engine::World& world, void* pixels, int stride, 
       const __m128i ag = _mm_set1_epi32(static_cast<int>(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
       for (; x + 4 <= w; x += 4) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
-        const __m128i swapped = _mm_or_si128(_mm_and_si128(v, ag), _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low),
-                                                                              _mm_slli_epi32(_mm_and_si128(v, low), 16)));
+        const __m128i redBlue = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low),
+                                             _mm_slli_epi32(_mm_and_si128(v, low), 16));
+        const __m128i swapped = _mm_or_si128(_mm_and_si128(v, ag), redBlue);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x * 4), swapped);
       }
     }

@@ -524,8 +524,8 @@ SceneRenderer::Command& SceneRenderer::NewCommand(Command::Kind kind) {
   return c;
 }
 
-void SceneRenderer::QueueCopy(SDL_Texture* texture, std::uint64_t id, SDL_Surface* pixels, const SDL_Rect* src, const SDL_FRect& dst, Uint8 r,
-                              Uint8 g, Uint8 b, Uint8 a, SDL_BlendMode blend) {
+void SceneRenderer::QueueCopy(SDL_Texture* texture, std::uint64_t id, SDL_Surface* pixels, const SDL_Rect* src,
+                              const SDL_FRect& dst, Uint8 r, Uint8 g, Uint8 b, Uint8 a, SDL_BlendMode blend) {
   Command& c = NewCommand(Command::Copy);
   c.texture = texture;
   c.textureId = id;
@@ -579,8 +579,9 @@ bool SceneRenderer::BlitsItself(const Command& c) {
   const SDL_Rect dst{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), std::max(static_cast<int>(c.dst.w), 1),
                      std::max(static_cast<int>(c.dst.h), 1)};
   const SDL_Rect src = c.hasSrc ? c.src : SDL_Rect{0, 0, c.pixels->w, c.pixels->h};
-  if (src.x < 0 || src.y < 0 || src.x + src.w > c.pixels->w || src.y + src.h > c.pixels->h || dst.w != src.w ||
-      dst.h != src.h)
+  // Off the top or left edge, where cutting to whole pixels rounds the other way, SDL draws.
+  if (c.dst.x < 0 || c.dst.y < 0 || src.x < 0 || src.y < 0 || src.x + src.w > c.pixels->w ||
+      src.y + src.h > c.pixels->h || dst.w != src.w || dst.h != src.h)
     return false;
   SDL_RenderFlush(renderer_);  // what the renderer has queued goes first
   BlendPicture(target_, dst, clip_, c.pixels, src.x, src.y, c.r, c.g, c.b, c.a);
@@ -601,7 +602,9 @@ void SceneRenderer::BlendPicture(SDL_Surface* target, const SDL_Rect& at, const 
   const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
   const __m128i tint = _mm_setr_epi16(b, g, r, a, b, g, r, a);
   const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
-  auto div255 = [&](__m128i t) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8); };
+  auto div255 = [&](__m128i t) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
+  };
   auto blend = [&](__m128i s, __m128i d) {
     s = div255(_mm_mullo_epi16(s, tint));
     const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);  // each pixel's alpha in all four
@@ -841,7 +844,8 @@ SceneRenderer::Picture* SceneRenderer::PictureFor(const std::string& name, int w
       // A card dealt spinning takes a new angle every frame: it is painted once and turned from that.
       Picture* flat = software_ ? PictureFor(name, w, h, 0, withLabel) : nullptr;
       if (flat && flat->pixels) s = Turned(flat->pixels.get(), static_cast<float>(quarterDegrees) / 4);
-      else if ((s = pictures_.Paint(name, w, h, withLabel))) s = Turned(s.get(), static_cast<float>(quarterDegrees) / 4);
+      else if ((s = pictures_.Paint(name, w, h, withLabel)))
+        s = Turned(s.get(), static_cast<float>(quarterDegrees) / 4);
     } else {
       s = pictures_.Paint(name, w, h, withLabel);
     }
@@ -964,8 +968,8 @@ void SceneRenderer::DrawPicture(const Visual& v, const engine::Sprite& sprite, e
     const float k = p.half.x * 2 * ppu / static_cast<float>(pw);
     const float w = static_cast<float>(pic->w) * k, h = static_cast<float>(pic->h) * k;
     SDL_FRect dst{std::round(c.x - w / 2), std::round(c.y - h / 2), w, h};
-    QueueCopy(pic->texture, pic->id, pic->pixels.get(), nullptr, dst, Byte(color.r * shade), Byte(color.g * shade), Byte(color.b * shade),
-              Byte(color.a), SDL_BLENDMODE_BLEND);
+    QueueCopy(pic->texture, pic->id, pic->pixels.get(), nullptr, dst, Byte(color.r * shade), Byte(color.g * shade),
+              Byte(color.b * shade), Byte(color.a), SDL_BLENDMODE_BLEND);
     ++stats_.drawCalls;
     return;
   }

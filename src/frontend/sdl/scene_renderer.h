@@ -124,8 +124,8 @@ class SceneRenderer {
     SDL_Vertex quad[4];
   };
   Command& NewCommand(Command::Kind kind);
-  void QueueCopy(SDL_Texture* texture, std::uint64_t id, SDL_Surface* pixels, const SDL_Rect* src, const SDL_FRect& dst, Uint8 r, Uint8 g,
-                 Uint8 b, Uint8 a, SDL_BlendMode blend);
+  void QueueCopy(SDL_Texture* texture, std::uint64_t id, SDL_Surface* pixels, const SDL_Rect* src,
+                 const SDL_FRect& dst, Uint8 r, Uint8 g, Uint8 b, Uint8 a, SDL_BlendMode blend);
   void Run(const Command& c);
   // A faded or tinted picture drawn 1:1 by our own blend; false: left to the renderer.
   bool BlitsItself(const Command& c);
