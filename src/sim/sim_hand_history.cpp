@@ -102,11 +102,29 @@ HandNumbers::~HandNumbers() {
 }
 
 std::int64_t HandNumbers::Take(const engine::DateTime& dealt) {
-  if (next_ > kHighest) next_ = RandomStart();
+  if (next_ > kHighest || next_ >= end_) {
+    next_ = RandomStart();
+    end_ = kHighest + 1;
+  }
   const std::int64_t number = next_++;
   if (!lastDealt_ || *lastDealt_ < dealt) lastDealt_ = dealt;
   Save();
   return number;
+}
+
+std::int64_t HandNumbers::Reserve(std::int64_t count) {
+  if (next_ > kHighest) next_ = RandomStart();
+  const std::int64_t first = next_;
+  // A block that runs past kHighest leaves the numbers beyond it to random starts.
+  next_ = count > kHighest - first ? kHighest + 1 : first + count;
+  Save();
+  return first;
+}
+
+void HandNumbers::NoteDealt(const engine::DateTime& dealt) {
+  if (lastDealt_ && !(*lastDealt_ < dealt)) return;
+  lastDealt_ = dealt;
+  Save();
 }
 
 void HandNumbers::Save() {
