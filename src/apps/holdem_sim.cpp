@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -65,10 +66,11 @@ class ProgressBar {
  public:
   explicit ProgressBar(std::int64_t total) : total_(total), enabled_(::isatty(STDERR_FILENO) != 0) {}
   void Show(std::int64_t done, double handsPerSecond) {
-    if (!enabled_) return;
+    if (!enabled_ || drawnDone_ == total_) return;
     const auto now = std::chrono::steady_clock::now();
     if (done < total_ && now - last_ < std::chrono::milliseconds(200)) return;
     last_ = now;
+    drawnDone_ = done;
     constexpr int kWidth = 40;
     const double share = total_ > 0 ? static_cast<double>(done) / static_cast<double>(total_) : 1;
     const int filled = static_cast<int>(share * kWidth);
@@ -85,6 +87,7 @@ class ProgressBar {
   std::int64_t total_;
   bool enabled_;
   std::chrono::steady_clock::time_point last_{};
+  std::int64_t drawnDone_ = -1;
 };
 
 // A job's hand history until the run is over: a nameless file next to the history file
@@ -135,6 +138,9 @@ struct Job {
   std::int64_t hands = 0;
   std::optional<sim::HandNumbers> ownNumbers;  // its block of the run's numbers
   sim::HandNumbers* numbers = nullptr;
+  // The run's numbers, which keep the time of the last hand of any job for the next run.
+  sim::HandNumbers* runNumbers = nullptr;
+  std::mutex* runNumbersMutex = nullptr;
   std::ostream* history = nullptr;
   std::unique_ptr<Spool> spool;
   FlushJournal* journal = nullptr;
@@ -160,6 +166,10 @@ struct Job {
     while (!simulator.Stopped() && simulator.Report().handsPlayed < hands) {
       simulator.Play(std::min(kChunk, hands - simulator.Report().handsPlayed));
       if (spool) spool->Spill();
+      if (runNumbers && ownNumbers && ownNumbers->LastDealt()) {
+        std::lock_guard lock(*runNumbersMutex);
+        runNumbers->NoteDealt(*ownNumbers->LastDealt());
+      }
       const sim::SimReport r = simulator.Report();
       done.store(r.handsPlayed, std::memory_order_relaxed);
       if (progress) progress(r);
@@ -291,6 +301,7 @@ int main(int argc, char** argv) {
   // Each job gets a seed, a share of the hands, a block of the hand numbers and, with a
   // kept folder, a folder of its own: job 0 the folder itself, job k its job-k.
   std::vector<std::unique_ptr<Job>> work;
+  std::mutex numbersMutex;
   const std::int64_t room = sim::JobNumberRoom(hands, jobs);
   const std::int64_t firstOfRun = numbers && jobs > 1 ? numbers->Reserve(room * jobs) : 0;
   for (int k = 0; k < jobs; ++k) {
@@ -306,6 +317,8 @@ int main(int argc, char** argv) {
     } else if (numbers) {
       job->firstNumber = firstOfRun + k * room;
       job->numbers = &job->ownNumbers.emplace(*job->firstNumber, *job->firstNumber + room);
+      job->runNumbers = &*numbers;
+      job->runNumbersMutex = &numbersMutex;
       if (k == 0) {
         job->history = &history;
       } else {
@@ -360,10 +373,6 @@ int main(int argc, char** argv) {
   }
   bar.Done();
 
-  if (numbers && jobs > 1) {
-    for (const auto& job : work)
-      if (const auto last = job->ownNumbers->LastDealt()) numbers->NoteDealt(*last);
-  }
   bool historyWritten = true;
   if (history.is_open()) {
     for (const auto& job : work)
