@@ -33,13 +33,13 @@ struct Output {
 };
 
 // Runs holdem-sim with `args`, its JSON report and hand history kept in `dir` as `name`.
-Output Sim(const soak_support::TempDir& dir, const std::string& name, const std::string& args) {
+Output Sim(const soak_support::TempDir& dir, const std::string& name, const std::string& args, int status = 0) {
   const auto history = dir.path / (name + ".hh");
   const auto json = dir.path / (name + ".json");
   const std::string command = std::string("'") + HOLDEM_SIM_PATH + "' " + args + " --json --hand-history '" +
                               history.string() + "' > '" + json.string() + "'";
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+  const int exit = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(exit) && WEXITSTATUS(exit) == status) << command;
   Output out;
   out.report = nlohmann::json::parse(Slurp(json), nullptr, false);
   EXPECT_TRUE(out.report.is_object()) << command;
@@ -128,11 +128,17 @@ TEST(SimJobs, MergedRunIsItsJobsRunAloneAndNumbersEveryHandOnce) {
   }
 }
 
-TEST(SimJobs, NoMoreJobsThanHandsAndOneJobPrintsTheOneGameReport) {
+TEST(SimJobs, NoMoreJobsThanHandsAStopNamesItsJobAndOneJobPrintsTheOneGameReport) {
   const soak_support::TempDir dir("jobs_few");
   const Output few = Sim(dir, "few", "--hands 3 --jobs 8");
   EXPECT_EQ(few.report.value("jobs", 0), 3);
   EXPECT_EQ(few.report["perJob"].size(), 3u);
+
+  // A first launch's wallet cannot sit down at level 3: every job stops, and so does the run.
+  const Output stopped = Sim(dir, "stopped", "--hands 10 --jobs 2 --level 3", 3);
+  const std::string why = stopped.report.value("stoppedEarly", "");
+  EXPECT_EQ(why.rfind("job 0: the wallet", 0), 0u) << why;
+  EXPECT_NE(why.find("; job 1: the wallet"), std::string::npos) << why;
 
   const std::string text = dir.path / "text.txt";
   auto run = [&](const std::string& args) {
