@@ -1,6 +1,10 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "sim/sim_report.h"
 
 namespace sim {
@@ -57,6 +61,25 @@ inline nlohmann::json ToJson(const SimReport& r) {
   j["invariantViolations"] = r.invariantViolations;
   j["violations"] = r.violations;
   j["stoppedEarly"] = r.stoppedEarly;
+  return j;
+}
+
+// A run of several jobs: the merged report, then how many jobs and each job's own report
+// (`perJob`, in job order) with its index and, when a hand history was written, the first
+// number of its block. The merged fields come first, so that the first match of a name in
+// the text is the run's.
+inline nlohmann::ordered_json ToJson(const SimReport& merged, const std::vector<SimReport>& parts,
+                                     const std::vector<std::optional<std::int64_t>>& firstHandNumbers) {
+  auto j = nlohmann::ordered_json::parse(ToJson(merged).dump());
+  j["jobs"] = merged.jobs;
+  auto perJob = nlohmann::ordered_json::array();
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    auto part = nlohmann::ordered_json::parse(ToJson(parts[k]).dump());
+    part["job"] = k;
+    if (k < firstHandNumbers.size() && firstHandNumbers[k]) part["firstHandNumber"] = *firstHandNumbers[k];
+    perJob.push_back(std::move(part));
+  }
+  j["perJob"] = std::move(perJob);
   return j;
 }
 

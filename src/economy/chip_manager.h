@@ -14,7 +14,7 @@
 // language choice: until then the balance reads 0 and no refill runs.
 class ChipManager : public engine::Component {
  public:
-  static inline ChipManager* Instance = nullptr;
+  static inline thread_local ChipManager* Instance = nullptr;
 
   static constexpr int MAX_CHIPS = Parameters::MAX_CHIP;
   static constexpr int kRecoverAmount = Parameters::NUM_RECOVER_AMOUNT;

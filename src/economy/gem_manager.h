@@ -17,7 +17,7 @@ class FadeInOutEffect;
 // kConsumeTimeout seconds, and only a confirmed spend runs its follow-up.
 class GemManager : public engine::Component, public CorvalenGame::Core::GemHostTarget {
  public:
-  static inline GemManager* Instance = nullptr;
+  static inline thread_local GemManager* Instance = nullptr;
 
   static constexpr float kAddTransitionTime = 1.0f;
   static constexpr double kSyncPollInterval = 0.1;

@@ -13,7 +13,7 @@
 // messages and adds a ticket locally when it runs out. The host's next message wins.
 class LifeManager : public engine::Component, public CorvalenGame::Core::LifeHostTarget {
  public:
-  static inline LifeManager* Instance = nullptr;
+  static inline thread_local LifeManager* Instance = nullptr;
 
   using Setter = std::function<void(const std::string&)>;
 

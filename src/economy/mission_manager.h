@@ -10,7 +10,7 @@
 // manager is created: a game left running past midnight keeps its day until restarted.
 class MissionManager : public engine::Component {
  public:
-  static inline MissionManager* Instance = nullptr;
+  static inline thread_local MissionManager* Instance = nullptr;
 
   static constexpr int kHandsGoal = 10;
   static constexpr int kChipsGoal = 500;

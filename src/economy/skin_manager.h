@@ -12,7 +12,7 @@
 // Open shop items listen to updateCallback to refresh after a selection or an unlock.
 class SkinManager : public engine::Component {
  public:
-  static inline SkinManager* Instance = nullptr;
+  static inline thread_local SkinManager* Instance = nullptr;
   static constexpr int kFreeSkinCount = 2;
 
   // Scene data.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace engine {
 
@@ -13,12 +14,17 @@ Log::Sink& Log::CurrentSink() {
   static Sink s;
   return s;
 }
+Log::Sink& Log::ThreadSink() {
+  thread_local Sink s;
+  return s;
+}
 bool& Log::Quiet() {
   static bool q = false;
   return q;
 }
 
 void Log::Write(std::string_view line) {
+  if (const Sink& own = ThreadSink()) return own(line);
   Sink sink;
   {
     std::lock_guard lock(Mutex());
@@ -37,6 +43,8 @@ Log::Sink Log::SetSink(Sink sink) {
   CurrentSink() = std::move(sink);
   return old;
 }
+
+Log::Sink Log::SetThreadSink(Sink sink) { return std::exchange(ThreadSink(), std::move(sink)); }
 
 void Log::SetQuiet(bool quiet) {
   std::lock_guard lock(Mutex());

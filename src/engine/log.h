@@ -17,12 +17,17 @@ class Log {
   static void Write(std::string_view line);
   // Replaces the sink; an empty sink restores stderr. Returns the previous one.
   static Sink SetSink(Sink sink);
+  // Replaces the sink of the calling thread alone, which takes its lines before the shared
+  // one: a thread that runs a world of its own counts that world's lines. Returns the
+  // previous one.
+  static Sink SetThreadSink(Sink sink);
   // Silences stderr (the simulator and tests run millions of lines).
   static void SetQuiet(bool quiet);
 
  private:
   static std::mutex& Mutex();
   static Sink& CurrentSink();
+  static Sink& ThreadSink();
   static bool& Quiet();
 };
 

@@ -8,8 +8,10 @@
 
 namespace engine {
 namespace {
+// Per thread: each thread may run a world of its own (the simulator plays several games at
+// once), and the components' instances are per thread for the same reason.
 World*& CurrentWorld() {
-  static World* w = nullptr;
+  thread_local World* w = nullptr;
   return w;
 }
 // Frame times accumulate rounding error; a wait is over when it is this close.

@@ -13,7 +13,7 @@ namespace CorvalenGame::Core {
 // game.
 class AdManager : public engine::Component {
  public:
-  static inline AdManager* Instance = nullptr;
+  static inline thread_local AdManager* Instance = nullptr;
   static constexpr int timeout = Parameters::AD_TIMEOUT;  // seconds of TimeoutCheck
 
   engine::Event<> onResumeEvent;   // continues the game after a break

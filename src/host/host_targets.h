@@ -10,7 +10,7 @@ namespace CorvalenGame::Core {
 // Gems: implemented by GemManager.
 class GemHostTarget {
  public:
-  static inline GemHostTarget* Instance = nullptr;
+  static inline thread_local GemHostTarget* Instance = nullptr;
   virtual void SetAmount(int amount) = 0;  // "setGems"
   virtual void UpdateGemPanel() = 0;       // "updateGemUI"
   virtual void ConsumeCallback() = 0;      // "onConsumeResultReceived"
@@ -27,7 +27,7 @@ class GemHostTarget {
 // Entry tickets: implemented by LifeManager.
 class LifeHostTarget {
  public:
-  static inline LifeHostTarget* Instance = nullptr;
+  static inline thread_local LifeHostTarget* Instance = nullptr;
   virtual void SetRefillTime(int seconds) = 0;   // "hpTimeSync"
   virtual void SetHpCount(int count) = 0;        // "hpNumSync"
   virtual void SetRefillPeriod(int seconds) = 0; // "setRefillPeriod"
@@ -46,7 +46,7 @@ class LifeHostTarget {
 // the cards of the table it refers to (GamePlayManager::Peek).
 class PeekHostTarget {
  public:
-  static inline PeekHostTarget* Instance = nullptr;
+  static inline thread_local PeekHostTarget* Instance = nullptr;
   virtual void Peek() = 0;
 
  protected:

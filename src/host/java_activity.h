@@ -13,7 +13,7 @@ namespace CorvalenGame::Core {
 // fire-and-forget: answers come back later as host messages.
 class JavaActivity : public engine::Component {
  public:
-  static inline JavaActivity* Instance = nullptr;
+  static inline thread_local JavaActivity* Instance = nullptr;
 
   // The mode is fixed for the life of the component; the scene takes the build's.
   explicit JavaActivity(bool standAlone = Signals::IsVeltoStandAlone) : standAlone_(standAlone) {}

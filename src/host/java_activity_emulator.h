@@ -20,7 +20,7 @@ namespace CorvalenGame::Core {
 // settings kept in memory only, so are these.
 class JavaActivityEmulator : public engine::Component {
  public:
-  static inline JavaActivityEmulator* Instance = nullptr;
+  static inline thread_local JavaActivityEmulator* Instance = nullptr;
 
   explicit JavaActivityEmulator(bool standAlone = Signals::IsVeltoStandAlone) : standAlone_(standAlone) {}
 

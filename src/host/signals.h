@@ -5,7 +5,7 @@
 // with the scene: every launch starts with all of them false.
 class Signals : public engine::Component {
  public:
-  static inline Signals* Instance = nullptr;
+  static inline thread_local Signals* Instance = nullptr;
 
   // True in the stand-alone build (no Java host; the emulator answers). Fixed when the
   // game is built: the opposite of Parameters::EMBEDDED_IN_JAVA.

@@ -14,7 +14,7 @@ namespace CorvalenGame::Core {
 // methods directly.
 class VeltoFunctionCaller : public engine::Component {
  public:
-  static inline VeltoFunctionCaller* Instance = nullptr;
+  static inline thread_local VeltoFunctionCaller* Instance = nullptr;
 
   void Awake() override;  // also becomes the world's host message receiver
   void OnDestroy() override;

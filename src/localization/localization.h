@@ -41,7 +41,7 @@ class SpriteResource : public engine::Component {
 // SetLanguage: the readers below then give the empty text and no sprite.
 class Localization : public engine::Component {
  public:
-  static inline Localization* Instance = nullptr;
+  static inline thread_local Localization* Instance = nullptr;
 
   engine::Handle<StringResource> stringResource;  // set in the scene
   engine::Handle<SpriteResource> spriteResource;  // set in the scene

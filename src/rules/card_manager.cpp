@@ -43,7 +43,7 @@ void CardManager::IniteCard() {
   }
   // One random 128-bit key per code, drawn once, then sorted: a uniform order.
   engine::World* world = engine::World::Current();
-  static engine::Random fallback;  // only when no scene is running
+  thread_local engine::Random fallback;  // only when no scene is running
   engine::Random& random = world ? world->random() : fallback;
   std::vector<std::pair<engine::Guid, const std::string*>> keyed;
   keyed.reserve(originalCards.size());

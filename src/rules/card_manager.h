@@ -13,7 +13,7 @@ class CardManager : public engine::Component {
  public:
   using CodeList = std::vector<std::string>;
 
-  static inline CardManager* instance = nullptr;
+  static inline thread_local CardManager* instance = nullptr;
 
   // Every code in fixed order: clubs ace to king, then diamonds, hearts, spades.
   const CodeList originalCards = MakeOriginalCards();

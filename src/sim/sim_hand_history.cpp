@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <utility>
@@ -102,11 +103,29 @@ HandNumbers::~HandNumbers() {
 }
 
 std::int64_t HandNumbers::Take(const engine::DateTime& dealt) {
-  if (next_ > kHighest) next_ = RandomStart();
+  if (next_ > kHighest || next_ >= end_) {
+    next_ = RandomStart();
+    end_ = kHighest + 1;
+  }
   const std::int64_t number = next_++;
   if (!lastDealt_ || *lastDealt_ < dealt) lastDealt_ = dealt;
   Save();
   return number;
+}
+
+std::int64_t HandNumbers::Reserve(std::int64_t count) {
+  if (next_ > kHighest) next_ = RandomStart();
+  const std::int64_t first = next_;
+  // A block that runs past kHighest leaves the numbers beyond it to random starts.
+  next_ = count > kHighest - first ? kHighest + 1 : first + count;
+  Save();
+  return first;
+}
+
+void HandNumbers::NoteDealt(const engine::DateTime& dealt) {
+  if (lastDealt_ && !(*lastDealt_ < dealt)) return;
+  lastDealt_ = dealt;
+  Save();
 }
 
 void HandNumbers::Save() {
@@ -221,10 +240,18 @@ std::string HandHistoryWriter::TimeText(const engine::DateTime& local) {
   tm.tm_min = local.minute;
   tm.tm_sec = local.second;
   tm.tm_isdst = -1;
-  const std::time_t t = std::mktime(&tm);
+  std::time_t t;
+  std::string zone;
+  {
+    // mktime reads and may reload the process's zone, and tm_zone points into it: one
+    // thread at a time, whatever the C library does inside.
+    static std::mutex zoneMutex;
+    std::lock_guard lock(zoneMutex);
+    t = std::mktime(&tm);
+    zone = tm.tm_zone && *tm.tm_zone ? tm.tm_zone : "UTC";
+  }
   // No zone to be had: the wall clock read as UTC.
   if (t == static_cast<std::time_t>(-1)) return DateText(local) + " UTC [" + DateText(Eastern(local.ToSeconds())) + " ET]";
-  const std::string zone = tm.tm_zone && *tm.tm_zone ? tm.tm_zone : "UTC";
   return DateText(local) + " " + zone + " [" + DateText(Eastern(static_cast<std::int64_t>(t))) + " ET]";
 }
 

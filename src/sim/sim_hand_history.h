@@ -81,6 +81,9 @@ class HandNumbers {
   // Numbers of this run alone from `first` on (kLowest to kHighest): for a replay or a
   // comparison that must write the same file twice.
   explicit HandNumbers(std::int64_t first) : next_(first) {}
+  // Numbers from `first` up to `end` (not included): one job's share of a run's numbers.
+  // Past the end, as past kHighest, a fresh random start.
+  HandNumbers(std::int64_t first, std::int64_t end) : next_(first), end_(end) {}
   // The numbers kept in `folder` (created when missing). A folder that cannot keep them,
   // or that another run holds, gives numbers of this run alone; Kept() tells.
   explicit HandNumbers(const std::filesystem::path& folder);
@@ -94,6 +97,11 @@ class HandNumbers {
   // The next number, for a hand dealt at `dealt`; on disk before it is handed out, so a
   // run killed after writing the hand cannot give its number again.
   std::int64_t Take(const engine::DateTime& dealt);
+  // Sets `count` numbers in a row aside for others to hand out (the jobs of a run), on
+  // disk before they are; returns the first.
+  std::int64_t Reserve(std::int64_t count);
+  // A hand numbered from a reserved block was dealt at `dealt`.
+  void NoteDealt(const engine::DateTime& dealt);
 
   // A start no run is likely to share, from the wall clock and the system's randomness.
   static std::int64_t RandomStart();
@@ -103,6 +111,7 @@ class HandNumbers {
 
   int fd_ = -1;
   std::int64_t next_ = 0;
+  std::int64_t end_ = kHighest + 1;
   std::optional<engine::DateTime> lastDealt_;
 };
 

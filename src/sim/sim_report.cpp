@@ -35,6 +35,7 @@ std::string SimReport::ToText() const {
 
   line("Strategy", strategy + ", level " + std::to_string(level) + (freeMode ? ", free mode" : "") + ", seed " +
                        std::to_string(seed) + ", " + std::to_string(fps) + " fps");
+  if (jobs > 1) line("Jobs", std::to_string(jobs) + " games at once, seeds derived from " + std::to_string(seed));
   line("Hands played", n(handsPlayed) + (handsAbandoned ? " (" + n(HandsDealt()) + " dealt)" : std::string()));
   line("Real hands per second", Fixed(HandsPerSecond(), 0) + " (" + Fixed(realSeconds, 2) + " s)");
   line("Showdowns won / lost / tied", n(showdownWins) + " / " + n(showdownLosses) + " / " + n(showdownTies));

@@ -16,6 +16,7 @@ struct SimReport {
   bool freeMode = false;
   int fps = 60;
   std::uint64_t seed = 0;
+  int jobs = 1;  // games played at once, each with a seed of its own derived from `seed`
 
   // Every hand dealt ends one way: handsPlayed = showdownWins + showdownLosses +
   // showdownTies + playerFolds + bankFolds, and handsDealt = handsPlayed + handsAbandoned.

@@ -93,12 +93,12 @@ struct Simulator::Impl {
     census.onSettled = [this](const Census& c) {
       if (owner.onLobbySettled) owner.onLobbySettled(c);
     };
-    previousSink = engine::Log::SetSink([this](std::string_view line) { OnLog(line); });
+    previousSink = engine::Log::SetThreadSink([this](std::string_view line) { OnLog(line); });
   }
 
   ~Impl() {
     Shutdown();
-    engine::Log::SetSink(std::move(previousSink));
+    engine::Log::SetThreadSink(std::move(previousSink));
   }
 
   double Now() const { return world->clock().Time(); }

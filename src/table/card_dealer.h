@@ -16,7 +16,7 @@ class Card;
 // one stays inert, like the deck.
 class CardDealer : public engine::Component {
  public:
-  static inline CardDealer* instance = nullptr;
+  static inline thread_local CardDealer* instance = nullptr;
 
   std::vector<engine::Sprite> cardSprites;  // the 52 faces, named by card code
   engine::Template cardTemplate;            // builds a card object (Card, CardMotion, sprite, flip)

@@ -10,7 +10,7 @@ class GamePlayManager;
 // the table controller of the scene.
 class HelperManager : public engine::Component, public Core::PeekHostTarget {
  public:
-  static inline HelperManager* Instance = nullptr;
+  static inline thread_local HelperManager* Instance = nullptr;
 
   GamePlayManager* gamePlayManager = nullptr;
   engine::GameObject* FeePanelUS = nullptr;

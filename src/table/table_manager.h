@@ -16,7 +16,7 @@ namespace CorvalenGame::TexasHoldEm {
 // percentage). The level is not stored: every start of the scene is at level 0.
 class TableManager : public engine::Component {
  public:
-  static inline TableManager* Instance = nullptr;
+  static inline thread_local TableManager* Instance = nullptr;
   static constexpr int LevelCount = 4;
   static constexpr double kInfoShowTime = 5;
   static constexpr double kInfoRestTime = 3;

@@ -5,7 +5,7 @@
 // is ignored.
 class DialogManager : public engine::Component {
  public:
-  static inline DialogManager* Instance = nullptr;
+  static inline thread_local DialogManager* Instance = nullptr;
 
   int currentDialog = -1;  // child index, -1 for none
 

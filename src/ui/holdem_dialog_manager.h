@@ -10,7 +10,7 @@ enum class DialogType { Non = -1, LeaveTable = 0, NoChip = 1, NoChipWithRV = 2, 
 // request while one is open is ignored.
 class DialogManager : public engine::Component {
  public:
-  static inline DialogManager* Instance = nullptr;
+  static inline thread_local DialogManager* Instance = nullptr;
 
   DialogType currentDialog = DialogType::Non;
 

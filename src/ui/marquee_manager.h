@@ -9,7 +9,7 @@
 // while the period lasts, showing strBonusNotification.
 class MarqueeManager : public engine::Component {
  public:
-  static inline MarqueeManager* Instance = nullptr;
+  static inline thread_local MarqueeManager* Instance = nullptr;
 
   engine::Template marqueeTemplate;           // set in the scene
   engine::Handle<engine::GameObject> marquee;  // the banner instance, if any
@@ -32,7 +32,7 @@ namespace CorvalenGame::TexasHoldEm {
 // pauses the sound.
 class MarqueeManager : public engine::Component {
  public:
-  static inline MarqueeManager* instance = nullptr;
+  static inline thread_local MarqueeManager* instance = nullptr;
 
   engine::Template marqueeTemplate;            // set in the scene
   engine::Handle<engine::GameObject> marquee;  // the banner instance

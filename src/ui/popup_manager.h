@@ -10,7 +10,7 @@ namespace CorvalenGame::TexasHoldEm {
 // its set-up by registering OnPopupClose as the popup's last close callback.
 class PopupManager : public Core::PopupController {
  public:
-  static inline PopupManager* Instance = nullptr;
+  static inline thread_local PopupManager* Instance = nullptr;
 
   void Awake() override;
   void OnDestroy() override;

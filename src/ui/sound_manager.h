@@ -12,7 +12,7 @@ namespace CorvalenGame::TexasHoldEm {
 // not delayed. The first instance registers; a later one stays inert.
 class SoundManager : public engine::Component {
  public:
-  static inline SoundManager* instance = nullptr;
+  static inline thread_local SoundManager* instance = nullptr;
 
   // Clip names, set in the scene.
   std::string dealCardAudioClip;

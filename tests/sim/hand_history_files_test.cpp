@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
@@ -42,6 +43,7 @@ struct SimRun {
   const char* zone;  // TZ for the run
   std::string args;
   bool keptFolder;
+  int jobs;  // games at once: hands' times rise within each game, and its hands are in a row
   std::string json;
   hh_reader::ReadResult read;
 };
@@ -138,10 +140,14 @@ TEST(HandHistoryFiles, RunsReadStrictlyMatchTheirReportAndShareNoHandNumber) {
   const std::string folder = "--data-dir '" + (dir.path / "kept").string() + "'";
   constexpr const char* kBerlin = "CET-1CEST,M3.5.0,M10.5.0/3";
   SimRun runs[] = {
-      {"first run on a kept folder", kBerlin, "--seed 21 --strategy random --leave-after 9 " + folder, true, {}, {}},
-      {"second run on it", kBerlin, "--seed 22 --strategy aggressive --level 1 --wallet 100000000 " + folder, true, {}, {}},
-      {"a run on its own", "UTC0", "--seed 21 --strategy random --leave-after 9", false, {}, {}},
-      {"the same run again", "UTC0", "--seed 21 --strategy random --leave-after 9", false, {}, {}},
+      {"first run on a kept folder", kBerlin, "--seed 21 --strategy random --leave-after 9 " + folder, true, 1, {}, {}},
+      {"second run on it", kBerlin, "--seed 22 --strategy aggressive --level 1 --wallet 100000000 " + folder, true, 1,
+       {}, {}},
+      {"three games at once on it", kBerlin, "--seed 23 --strategy tight --jobs 3 " + folder, true, 3, {}, {}},
+      {"one game on it after them", kBerlin, "--seed 24 --strategy random " + folder, true, 1, {}, {}},
+      {"a run on its own", "UTC0", "--seed 21 --strategy random --leave-after 9 --jobs 1", false, 1, {}, {}},
+      {"the same run again", "UTC0", "--seed 21 --strategy random --leave-after 9 --jobs 1", false, 1, {}, {}},
+      {"four games at once", "UTC0", "--seed 21 --strategy random --leave-after 9 --jobs 4", false, 4, {}, {}},
   };
   const std::map<std::string, int> zoneMinutes{{"UTC", 0}, {"CET", 60}, {"CEST", 120}};
   std::map<long long, std::string> numberOwner;
@@ -192,7 +198,7 @@ TEST(HandHistoryFiles, RunsReadStrictlyMatchTheirReportAndShareNoHandNumber) {
         // At one table stacks carry over; only a buy-in adds to them.
         for (int seat = 0; seat < 2; ++seat) EXPECT_GE(h.stacks[seat], previous->stacks[seat] + previous->net[seat]);
       }
-      if (previous) {
+      if (previous && (run.jobs == 1 || previous->table == h.table)) {
         EXPECT_LE(previous->localTime, h.localTime) << "hand #" << h.number;
       }
       previous = &h;
@@ -202,6 +208,17 @@ TEST(HandHistoryFiles, RunsReadStrictlyMatchTheirReportAndShareNoHandNumber) {
   ASSERT_FALSE(runs[0].read.hands.empty());
   ASSERT_FALSE(runs[1].read.hands.empty());
   EXPECT_LT(runs[0].read.hands.back().localTime, runs[1].read.hands.front().localTime);
+  // Each of several games starts after the folder's last hand, and the next run after the
+  // last hand of any of them.
+  ASSERT_FALSE(runs[2].read.hands.empty());
+  ASSERT_FALSE(runs[3].read.hands.empty());
+  std::string latest;
+  for (const auto& h : runs[2].read.hands) {
+    EXPECT_LT(runs[1].read.hands.back().localTime, h.localTime) << "hand #" << h.number;
+    latest = std::max(latest, h.localTime);
+  }
+  EXPECT_LT(latest, runs[3].read.hands.front().localTime);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path / "kept" / "job-2")) << "a folder of its own for each game";
 #endif
 }
 

@@ -341,6 +341,36 @@ TEST(HandNumbers, AFolderCarriesOnAndARunAloneStartsAtRandom) {
   EXPECT_NE(a.Take({}), b.Take({}));
 }
 
+// The jobs of a run number their hands from blocks the run sets aside: the folder's next
+// run starts after every block, a block runs into no other, and the folder keeps the last
+// hand of any job.
+TEST(HandNumbers, BlocksSetAsideForJobsAreKeptAndNeverOverrun) {
+  const soak_support::TempDir dir("hand_number_blocks");
+  std::int64_t first = 0;
+  {
+    sim::HandNumbers run(dir.path);
+    ASSERT_TRUE(run.Kept());
+    first = run.Reserve(10);
+    sim::HandNumbers job(first + 5, first + 10);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(job.Take({2026, 5, 1, 9, 0, i}), first + 5 + i);
+    const std::int64_t past = job.Take({2026, 5, 1, 9, 0, 6});
+    EXPECT_TRUE(past < first || past > first + 10) << past - first;
+    run.NoteDealt({2026, 5, 1, 9, 30, 0});
+    run.NoteDealt({2026, 5, 1, 9, 10, 0});  // an earlier hand of another job
+  }
+  sim::HandNumbers next(dir.path);
+  ASSERT_TRUE(next.LastDealt());
+  EXPECT_EQ(*next.LastDealt(), (engine::DateTime{2026, 5, 1, 9, 30, 0}));
+  EXPECT_EQ(next.Take({2026, 5, 2, 9, 0, 0}), first + 10);
+
+  // A block that reaches past the range leaves what follows it to a random start.
+  sim::HandNumbers top(sim::HandNumbers::kHighest - 1);
+  EXPECT_EQ(top.Reserve(5), sim::HandNumbers::kHighest - 1);
+  const std::int64_t after = top.Take({});
+  EXPECT_GE(after, sim::HandNumbers::kLowest);
+  EXPECT_LT(after, sim::HandNumbers::kHighest - 1);
+}
+
 // Written hands take their numbers as they go, and each sitting at a table its own name.
 TEST(HandHistory, WrittenHandsAreNumberedAndTablesNamedBySitting) {
   sim::HandNumbers numbers;
