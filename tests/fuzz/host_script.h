@@ -19,6 +19,7 @@
 #include "engine/hit_test.h"
 #include "engine/host_bridge.h"
 #include "engine/log.h"
+#include "engine/widgets.h"
 #include "engine/world.h"
 #include "host/ad_manager.h"
 #include "host/velto_function_caller.h"
@@ -45,6 +46,8 @@ struct ScriptLimits {
   void (*afterSetUp)() = nullptr;
   // Called after the last line's frames, before the scene is taken down.
   void (*beforeTearDown)() = nullptr;
+  // Fills ScriptRun::observed.
+  bool observe = false;
 };
 
 struct ScriptRun {
@@ -54,13 +57,35 @@ struct ScriptRun {
   int walletAtEnd = 0;
   bool tableOpenAtEnd = false;
   bool singletonsLeft = false;  // a manager still registered after its world was gone
+  // With ScriptLimits::observe: what a run shows from outside, for comparing two runs of one
+  // script: the log lines, the settings as stored, and each object's path, activity, texts
+  // and pictures.
+  std::string observed;
 };
+
+inline void ObserveScene(const engine::GameObject& o, const std::string& path, std::string& out) {
+  out += path;
+  out += o.activeSelf() ? " on" : " off";
+  if (auto* t = o.GetComponent<engine::Text>()) out += " text=" + t->text;
+  if (auto* i = o.GetComponent<engine::Image>()) out += " image=" + i->sprite.name;
+  if (auto* r = o.GetComponent<engine::SpriteRenderer>()) out += " sprite=" + r->sprite.name;
+  out += '\n';
+  for (std::size_t k = 0; k < o.childCount(); ++k) {
+    const engine::GameObject& child = *o.GetChild(k);
+    ObserveScene(child, path + "/" + child.name(), out);
+  }
+}
 
 inline ScriptRun RunHostScript(std::string_view text, ScriptLimits limits = {}) {
   constexpr double kFrame = 1.0 / 60;
   ScriptRun run;
   engine::Log::SetQuiet(true);
-  engine::Log::Sink previous = engine::Log::SetSink([](std::string_view) {});
+  engine::Log::Sink previous = engine::Log::SetSink([&run, &limits](std::string_view line) {
+    if (!limits.observe) return;
+    run.observed += "log ";
+    run.observed += line;
+    run.observed += '\n';
+  });
   SilentHostBridge bridge;
   {
     engine::World world;
@@ -114,6 +139,10 @@ inline ScriptRun RunHostScript(std::string_view text, ScriptLimits limits = {}) 
     if (engine::GameObject* table = world.Find("GamePlayManager"))
       if (auto* game = table->GetComponent<CorvalenGame::TexasHoldEm::GamePlayManager>())
         run.tableOpenAtEnd = game->IsTableOpen();
+    if (limits.observe) {
+      run.observed += "settings " + engine::SettingsStore::Encode(world.settings().Entries()) + "\n";
+      for (engine::GameObject* root : world.Roots()) ObserveScene(*root, root->name(), run.observed);
+    }
     if (limits.beforeTearDown) limits.beforeTearDown();
   }
   run.singletonsLeft = CorvalenGame::Core::VeltoFunctionCaller::Instance || CorvalenGame::Core::AdManager::Instance ||
