@@ -1,9 +1,15 @@
 // Any sequence of host messages (names, arguments, the time between them and taps on the
 // game's controls) given to the whole game scene: never a crash, no undefined behaviour,
 // and every manager lets go of its instance when the scene goes.
+//
+// Every input gets a scene of its own, built the same way, so no input's outcome depends on
+// the ones before it (host_messages_independence checks that). Time passes in frames of
+// 0.1 s, the longest the desktop steps, unless the script asks for more ("%fps 60"): six
+// times fewer frames for the same game, and a frame is most of an input's cost.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -34,9 +40,25 @@ void RestoreScriptCoverage() {
 
 }  // namespace
 
+// A run of a whole scene's frames touches thousands of features; the entropic schedule
+// keeps a count for each of them per input, which cost more than the run itself. The plain
+// schedule, unless the command line chooses.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  for (int i = 1; i < *argc; ++i)
+    if (std::strncmp((*argv)[i], "-entropic=", 10) == 0) return 0;
+  static std::vector<char*> args;
+  args.assign(*argv, *argv + *argc);
+  static char plain[] = "-entropic=0";
+  args.push_back(plain);
+  args.push_back(nullptr);
+  *argc += 1;
+  *argv = args.data();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view script(reinterpret_cast<const char*>(data), size);
-  fuzz_support::ScriptLimits limits;
+  fuzz_support::ScriptLimits limits = fuzz_support::FuzzerLimits();
   limits.afterSetUp = ForgetSetUpCoverage;
   limits.beforeTearDown = KeepScriptCoverage;
   const fuzz_support::ScriptRun run = fuzz_support::RunHostScript(script, limits);

@@ -21,7 +21,7 @@
 namespace {
 
 std::string Outcome(const std::string& script) {
-  fuzz_support::ScriptLimits limits;
+  fuzz_support::ScriptLimits limits = fuzz_support::FuzzerLimits();
   limits.observe = true;
   const fuzz_support::ScriptRun run = fuzz_support::RunHostScript(script, limits);
   std::ostringstream out;
