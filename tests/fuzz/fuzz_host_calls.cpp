@@ -442,9 +442,16 @@ void TapStillWorks(Host& h) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static holdem_jni::HostedGame game;  // one game per process, as the library has
-  static const std::filesystem::path dataDir =
-      std::filesystem::path(std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp") /
-      ("holdem-fuzz-host-calls-" + std::to_string(getpid()));
+  // The settings folder of this process, gone with it.
+  static const struct DataDir {
+    std::filesystem::path path = std::filesystem::path(std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp") /
+                                 ("holdem-fuzz-host-calls-" + std::to_string(getpid()));
+    ~DataDir() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  } folder;
+  const std::filesystem::path& dataDir = folder.path;
   engine::Log::SetQuiet(true);
   std::filesystem::remove_all(dataDir);  // each input starts on a first launch
   auto view = std::make_unique<holdem_jni::EmbeddedView>();
