@@ -1,6 +1,6 @@
 // Any sequence of the calls a Java host makes on the embedded game (start and stop, frames
 // into its own memory, surface sizes and loss, touches with pointer ids, sound reads, pause
-// and resume, advance, presses, messages), with any values, through the same C++ the JNI
+// and resume, advance, presses, messages, the log), with any values, through the same C++ the JNI
 // methods call. This program plays the JNI layer: it applies the checks HoldemGame.java and
 // the native methods make before the C++ runs, and otherwise passes the values on as they
 // come. What must hold, call by call:
@@ -35,6 +35,7 @@
 #include "platform/jni/embedded_view.h"
 #include "platform/jni/hosted_game.h"
 #include "platform/jni/hosted_scene.h"
+#include "plain_schedule.h"
 
 namespace {
 
@@ -462,7 +463,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (in.ConsumeIntegralInRange(0, 15)) {
       case 0: Start(h, in); break;
       case 1: Stop(h); break;
-      case 2: case 3: Advance(h, in); break;
+      case 2: Advance(h, in); break;
+      case 3: CHECK(h.game.TakeLog().size() <= holdem_jni::HostedGame::kLogCapacity); break;
       case 4: SetSurfaceSize(h, in); break;
       case 5: DrawIntoBuffer(h, in); break;
       case 6: DrawIntoInts(h, in); break;
@@ -489,6 +491,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (javaOnly) TapStillWorks(h);
   Stop(h);
+  // What a host does not read is kept until it does: read here, so that an input ends
+  // holding no more memory than it began with (libFuzzer looks for leaks otherwise).
+  CHECK(h.game.TakeLog().size() <= holdem_jni::HostedGame::kLogCapacity);
   // A stopped game keeps what was posted for its next start: that one is this input's, so
   // the next input does not begin with it.
   if (h.postedWhileStopped) {

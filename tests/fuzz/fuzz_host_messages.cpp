@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "coverage_counters.h"
 #include "host_script.h"
+#include "plain_schedule.h"
 
 namespace {
 
@@ -39,22 +39,6 @@ void RestoreScriptCoverage() {
 }
 
 }  // namespace
-
-// A run of a whole scene's frames touches thousands of features; the entropic schedule
-// keeps a count for each of them per input, which cost more than the run itself. The plain
-// schedule, unless the command line chooses.
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  for (int i = 1; i < *argc; ++i)
-    if (std::strncmp((*argv)[i], "-entropic=", 10) == 0) return 0;
-  static std::vector<char*> args;
-  args.assign(*argv, *argv + *argc);
-  static char plain[] = "-entropic=0";
-  args.push_back(plain);
-  args.push_back(nullptr);
-  *argc += 1;
-  *argv = args.data();
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view script(reinterpret_cast<const char*>(data), size);

@@ -7,8 +7,8 @@ import struct
 import sys
 from pathlib import Path
 
-START, STOP, ADVANCE, SIZE, DRAW_BUFFER, DRAW_INTS, SURFACE_GONE, TOUCH, OPEN_AUDIO, READ_AUDIO, PAUSE, RESUME, \
-    PRESS, MESSAGE = 0, 1, 2, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15
+START, STOP, ADVANCE, TAKE_LOG, SIZE, DRAW_BUFFER, DRAW_INTS, SURFACE_GONE, TOUCH, OPEN_AUDIO, READ_AUDIO, PAUSE, RESUME, \
+    PRESS, MESSAGE = 0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15
 EDGES = [0, -1, 1, 8192, 8193, -2**31, 2**31 - 1]
 ODD_SECONDS = ['nan', 'inf', '-inf', -1.0, -0.0, 'just over an hour', 1e300, -1e-300]
 CONTROLS = ["playButton", "callOrCheckButton", "raiseButton", "foldButton", "closeResultButton", "missionButton",
@@ -65,6 +65,7 @@ class Session:
     def start(self, seed=1): return self.call(START, bytes([seed]))
     def stop(self): return self.call(STOP)
     def advance(self, s): return self.call(ADVANCE, seconds(s))
+    def take_log(self): return self.call(TAKE_LOG)
 
     def size(self, w, h):
         if 1 <= w <= 8192 and 1 <= h <= 8192:
@@ -105,7 +106,7 @@ def seeds():
 
     s = Session().start().open_audio(44100).message("setCountry", "JP").advance(0.3).press("playButton")
     s.advance(0.5).read_audio(512).pause().read_audio(1024).advance(0.2).resume().advance(0.2).read_audio(300)
-    yield "sound_paused_and_resumed", s.stop().read_audio(64)
+    yield "sound_paused_and_resumed", s.stop().take_log().read_audio(64)
 
     s = Session().size(10, 10).touch(TOUCH_DOWN, 0, 1, 1).start(2).size(0, 5).touch(TOUCH_DOWN, 0, 1, 1)
     s.size(8193, 4).size(-1, -2**31).draw_buffer(2**31 - 1, 3).draw_short_rows(20, 30).size(20, 30)
