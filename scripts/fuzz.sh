@@ -3,6 +3,11 @@
 # (FUZZ_CORES, default all), each on a working copy of its seed corpus. Writes a summary of
 # executions, coverage and findings to build/fuzz/fuzz-summary.txt (and prints it); a finding
 # is kept in build/fuzz/findings/<fuzzer>/ and makes the exit status 1.
+#
+# Each worker is a plain libFuzzer process on the target's shared corpus folder, started again
+# after a finding until the time is up: libFuzzer's -fork mode runs short jobs that each start
+# the program and replay part of the corpus first, which the targets that build a whole scene
+# spend most of their time on.
 #   scripts/fuzz.sh 8          # eight hours
 #   FUZZ_CORES=4 scripts/fuzz.sh 0.1
 set -euo pipefail
@@ -28,30 +33,44 @@ done
 per=$(( cores / ${#fuzzers[@]} ))
 [ "$per" -ge 1 ] || per=1
 echo "Fuzzing ${#fuzzers[@]} targets for ${seconds} s with ${per} worker(s) each"
+end=$(( $(date +%s) + seconds ))
+# One worker: the fuzzer until the end time, again after each finding (at most 100 times).
+worker() {
+  local f=$1 name=$2 log=$3 runs=0 left
+  : >"$log"
+  while left=$(( end - $(date +%s) )); [ "$left" -ge 1 ] && [ "$runs" -lt 100 ]; do
+    "$f" "$out/$name/corpus" -max_total_time="$left" -print_final_stats=1 \
+      -artifact_prefix="build/fuzz/findings/$name/" >>"$log" 2>&1 || true
+    runs=$(( runs + 1 ))
+  done
+}
 pids=()
 for f in "${fuzzers[@]}"; do
   name=$(basename "$f")
   seed=tests/fuzz/corpus/${name#fuzz_}
   mkdir -p "$out/$name/corpus" "build/fuzz/findings/$name"
   [ -d "$seed" ] && cp -r "$seed"/. "$out/$name/corpus/"
-  "$f" "$out/$name/corpus" -max_total_time="$seconds" -fork="$per" -ignore_crashes=1 -print_final_stats=1 \
-    -artifact_prefix="build/fuzz/findings/$name/" >"$out/$name/log.txt" 2>&1 &
-  pids+=($!)
+  for k in $(seq 1 "$per"); do
+    worker "$f" "$name" "$out/$name/worker-$k.txt" &
+    pids+=($!)
+  done
 done
 for p in "${pids[@]}"; do wait "$p" || true; done
 summary=build/fuzz/fuzz-summary.txt
 status=0
 {
   echo "fuzzing summary: $(date -u +%Y-%m-%dT%H:%MZ), ${seconds} s per target, ${per} worker(s) each"
-  printf '%-22s %14s %10s %8s %9s\n' target executions exec/s cov findings
+  printf '%-22s %14s %10s %12s %8s %9s\n' target executions exec/s 'per worker' cov findings
   for f in "${fuzzers[@]}"; do
     name=$(basename "$f")
-    log="$out/$name/log.txt"
-    execs=$(grep -oE '#[0-9]+' "$log" | tail -1 | tr -d '#')
-    cov=$(grep -oE 'cov: [0-9]+' "$log" | tail -1 | awk '{print $2}')
+    logs=("$out/$name"/worker-*.txt)
+    # Every run of every worker prints its count when it ends, a finding's run too.
+    execs=$(cat "${logs[@]}" | awk '/^stat::number_of_executed_units:/ { n += $2 } END { print n + 0 }')
+    cov=$(cat "${logs[@]}" | grep -oE 'cov: [0-9]+' | awk '$2 > m { m = $2 } END { print m + 0 }')
     found=$(find "build/fuzz/findings/$name" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
-    rate=$(awk -v e="${execs:-0}" -v s="$seconds" 'BEGIN { printf "%d", e / s }')
-    printf '%-22s %14s %10s %8s %9s\n' "$name" "${execs:-0}" "$rate" "${cov:-?}" "$found"
+    rate=$(awk -v e="$execs" -v s="$seconds" 'BEGIN { printf "%d", e / s }')
+    each=$(awk -v e="$execs" -v s="$seconds" -v w="$per" 'BEGIN { printf "%d", e / s / w }')
+    printf '%-22s %14s %10s %12s %8s %9s\n' "$name" "$execs" "$rate" "$each" "$cov" "$found"
     [ "$found" -eq 0 ] || status=1
   done
 } | tee "$summary"

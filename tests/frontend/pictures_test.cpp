@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "frontend/sdl/sprite_catalog.h"
 #include "rules/card_code.h"
 
 namespace {
@@ -174,6 +175,19 @@ TEST_F(PicturesTest, EverySkinHasItsOwnChipAndOddNamesOrSizesNeverFail) {
       EXPECT_GE(pic->w, 1);
     }
   EXPECT_EQ(log.Count("No picture is drawn for sprite \"no such sprite\"; a placeholder stands in"), 1u);
+}
+
+// A host's surface may be a few pixels: every picture then divides by a radius or a size
+// near zero, and the NaN that gives must not reach the pixel conversion (undefined
+// behaviour, caught under the sanitizers).
+TEST_F(PicturesTest, EveryPictureOfAPixelOrTwoPaintsAsAPicture) {
+  for (const std::string& name : frontend::CataloguedSprites())
+    for (int w = 1; w <= 3; ++w)
+      for (int h = 1; h <= 3; ++h) {
+        auto pic = english.Paint(name, w, h);
+        ASSERT_TRUE(pic) << name;
+        EXPECT_EQ(pic->w, w) << name;
+      }
 }
 
 TEST(FontsTest, AMissingJapaneseFontFallsBackToTheLatinOneWithAClearMessage) {

@@ -1,6 +1,11 @@
 // Any sequence of host messages (names, arguments, the time between them and taps on the
 // game's controls) given to the whole game scene: never a crash, no undefined behaviour,
 // and every manager lets go of its instance when the scene goes.
+//
+// Every input gets a scene of its own, built the same way, so no input's outcome depends on
+// the ones before it (host_messages_independence checks that). Time passes in frames of
+// 0.1 s, the longest the desktop steps, unless the script asks for more ("%fps 60"): six
+// times fewer frames for the same game, and a frame is most of an input's cost.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +14,7 @@
 
 #include "coverage_counters.h"
 #include "host_script.h"
+#include "plain_schedule.h"
 
 namespace {
 
@@ -36,7 +42,7 @@ void RestoreScriptCoverage() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view script(reinterpret_cast<const char*>(data), size);
-  fuzz_support::ScriptLimits limits;
+  fuzz_support::ScriptLimits limits = fuzz_support::FuzzerLimits();
   limits.afterSetUp = ForgetSetUpCoverage;
   limits.beforeTearDown = KeepScriptCoverage;
   const fuzz_support::ScriptRun run = fuzz_support::RunHostScript(script, limits);

@@ -18,10 +18,13 @@ TEST(HostMessageReplay, EveryCorpusScriptRunsCleanly) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    const fuzz_support::ScriptRun run = fuzz_support::RunHostScript(text.str());
-    EXPECT_FALSE(run.singletonsLeft);
-    EXPECT_LT(run.objectsAtEnd, 5000u);
-    EXPECT_GT(run.lines, 0u);
+    // At the fuzzer's frame rate, where a finding was made, and at a phone's.
+    for (const fuzz_support::ScriptLimits& limits : {fuzz_support::FuzzerLimits(), fuzz_support::ScriptLimits{}}) {
+      const fuzz_support::ScriptRun run = fuzz_support::RunHostScript(text.str(), limits);
+      EXPECT_FALSE(run.singletonsLeft);
+      EXPECT_LT(run.objectsAtEnd, 5000u);
+      EXPECT_GT(run.lines, 0u);
+    }
     ++scripts;
   }
   EXPECT_GT(scripts, 0);

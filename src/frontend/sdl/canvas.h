@@ -87,8 +87,9 @@ class Canvas {
       }
     SDL_UnlockSurface(surface_.get());
   }
-  // std::lround of a value in 0..255, cheaper: in double, adding a half is exact.
-  static Uint32 Round255(float v) { return static_cast<Uint32>(static_cast<double>(v) + 0.5); }
+  // std::lround of a value in 0..255, cheaper: in double, adding a half is exact. A picture
+  // a pixel or two in size divides by a zero radius somewhere: its NaN paints as 0.
+  static Uint32 Round255(float v) { return v > 0 ? static_cast<Uint32>(static_cast<double>(v) + 0.5) : 0; }
 
   [[gnu::always_inline]] static void Blend(Uint32& px, engine::Color c, float coverage) {
     const float sa = std::clamp(c.a * coverage, 0.0f, 1.0f);

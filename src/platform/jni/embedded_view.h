@@ -20,7 +20,8 @@ class EmbeddedView {
 
   // Main thread only.
   bool Resize(int width, int height, std::string& error);
-  bool HasSurface() const { return screen_ != nullptr; }
+  // A size was taken: a screen made for a refused first size is no surface yet.
+  bool HasSurface() const { return screen_ && screen_->width() > 0; }
   int width() const { return screen_ ? screen_->width() : 0; }
   int height() const { return screen_ ? screen_->height() : 0; }
   bool Draw(const engine::World& world, void* pixels, int strideBytes, engine::PixelOrder order, std::string& error);

@@ -117,7 +117,7 @@ JNIEXPORT void JNICALL Java_com_corvalen_holdem_HoldemGame_nativeDrawFrameBuffer
     Throw(env, holdem_jni::kArgumentError, "The frame's ByteBuffer must be a direct buffer");
     return;
   }
-  const jlong needed = static_cast<jlong>(stride) * (height - 1) + static_cast<jlong>(width) * 4;
+  const jlong needed = static_cast<jlong>(stride) * (static_cast<jlong>(height) - 1) + static_cast<jlong>(width) * 4;
   if (capacity < needed) {
     Throw(env, holdem_jni::kArgumentError,
           "The frame's ByteBuffer holds " + std::to_string(capacity) + " bytes; " + std::to_string(width) + "x" +

@@ -17,6 +17,7 @@
 #include "frontend/sdl/scene_walk.h"
 #include "frontend/sdl/sound.h"
 #include "frontend/sdl/viewport.h"
+#include "platform/jni/embedded_view.h"
 #include "scene/game_scene.h"
 
 namespace {
@@ -207,6 +208,20 @@ TEST(EmbeddedScreenTest, RefusesSizesAndBuffersItCannotDrawInto) {
   EXPECT_FALSE(screen.Draw(world, buffer.data(), 63 * 4, frontend::PixelOrder::Argb32, error));
   EXPECT_FALSE(screen.Draw(world, nullptr, 64 * 4, frontend::PixelOrder::Argb32, error));
   EXPECT_TRUE(screen.Draw(world, buffer.data(), 64 * 4, frontend::PixelOrder::Argb32, error)) << error;
+}
+
+// Touches need a surface: a refused first size gives none, a refused later one keeps the last.
+TEST(EmbeddedScreenTest, ARefusedSizeMakesNoSurfaceForTouches) {
+  holdem_jni::EmbeddedView view;
+  std::string error;
+  EXPECT_FALSE(view.Resize(1, 0, error));
+  EXPECT_FALSE(view.HasSurface());
+  ASSERT_TRUE(view.Resize(36, 64, error)) << error;
+  EXPECT_FALSE(view.Resize(0, 64, error));
+  EXPECT_TRUE(view.HasSurface());
+  EXPECT_EQ(view.width(), 36);
+  view.DropSurface();
+  EXPECT_FALSE(view.HasSurface());
 }
 
 // The host's sound is the desktop mixer's, at the host's rate, in 16 bits: the same clip
