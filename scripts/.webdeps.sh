@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Builds the game for the browser (WebAssembly, with Debian's emscripten) into build/web/page.
+#   scripts/web.sh           build
+#   scripts/web.sh --serve   build, then serve the page locally and print its address
+#   scripts/web.sh --test    build, then run the browser tests (ctest -L web)
+# SDL2, FreeType and SDL2_ttf come from Debian's source packages and are built once into
+# ${XDG_CACHE_HOME:-~/.cache}/holdem-web/<emscripten version>/<library>-<version>; emscripten's
+# own library cache lives there too. Emscripten's ports download at build time, which fails
+# here, so none is used.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+mode=${1:-build}
+port=${HOLDEM_WEB_PORT:-8321}
+
+command -v emcc >/dev/null || scripts/install-deps.sh
+
+emversion=$(emcc --version | sed -n '1s/.*) \([0-9][0-9.]*\).*/\1/p')
+[ -n "$emversion" ] || emversion=$(emcc -dumpversion)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/holdem-web/$emversion
+mkdir -p "$cache"
+jobs=${HOLDEM_WEB_JOBS:-$(nproc)}
+
+# Debian ships emscripten's system libraries prebuilt and its cache frozen: a tree of links
+# to them is a cache of our own, where anything missing may still be built.
+export EM_CACHE=$cache/emcache
+if [ ! -e "$EM_CACHE/.linked" ]; then
+  rm -rf "$EM_CACHE"
+  mkdir -p "$EM_CACHE"
+  if [ -d /usr/share/emscripten/cache ]; then cp -rs /usr/share/emscripten/cache/. "$EM_CACHE/"; fi
+  rm -f "$EM_CACHE/cache.lock"
+  touch "$EM_CACHE/.linked"
+fi
+export EM_FROZEN_CACHE=0
+export NODE_PATH=/usr/share/nodejs  # the JS optimizer's acorn
+
+sdl_version=2.26.5
+freetype_version=2.12.1
+ttf_version=2.20.1
+prefix=$cache/deps-sdl$sdl_version-ft$freetype_version-ttf$ttf_version
+export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
+export PKG_CONFIG_PATH=
+
+# Unpacks Debian's source of `package` at `version` into a fresh folder; prints its path.
+debian_source() {
+  local package=$1 version=$2 where
+  where=$(mktemp -d "$cache/src.XXXXXX")
+  (cd "$where" && apt-get source -qq --only-source "$package" >/dev/null 2>&1) || {
+    echo "web.sh: could not fetch Debian's source of $package (is there a deb-src line? scripts/install-deps.sh adds it)" >&2
+    return 1
+  }
+  local dir
+  dir=$(find "$where" -mindepth 1 -maxdepth 1 -type d | head -1)
+  case "$dir" in *"$version"*) ;; *) echo "web.sh: $package is not $version in Debian's source: $dir" >&2; return 1 ;; esac
+  echo "$dir"
+}
+
+# Builds a CMake project from Debian's source into the prefix, once per version.
+build_dep() {
+  local name=$1 package=$2 version=$3
+  shift 3
+  local stamp=$prefix/.$name-$version
+  [ -e "$stamp" ] && return 0
+  echo "=== web: building $name $version for WebAssembly (once, into $prefix)"
+  local src
+  src=$(debian_source "$package" "$version")
+  emcmake cmake -S "$src" -B "$src/build-wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DBUILD_SHARED_LIBS=OFF "$@" >"$src/configure.log" || { cat "$src/configure.log"; return 1; }
+  cmake --build "$src/build-wasm" -j "$jobs" >"$src/build.log" || { tail -50 "$src/build.log"; return 1; }
+  cmake --install "$src/build-wasm" >/dev/null
+  rm -rf "$(dirname "$src")"
+  touch "$stamp"
+}
+
+mkdir -p "$prefix"
+mkdir -p "$prefix"
+# Only what the renderer uses: surfaces, the software renderer and timers. No window, no
+# audio device (Web Audio pulls the game's own mixer), no threads, joysticks or sensors.
+build_dep sdl2 libsdl2 "$sdl_version" \
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL2_DISABLE_UNINSTALL=ON \
+  -DSDL_AUDIO=OFF -DSDL_VIDEO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF \
+  -DSDL_SENSOR=OFF -DSDL_THREADS=OFF -DSDL_FILESYSTEM=OFF -DSDL_MISC=OFF -DSDL_LOCALE=OFF -DSDL_LOADSO=OFF \
+  -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DISKAUDIO=OFF -DSDL_DUMMYVIDEO=OFF \
+  -DSDL_OFFSCREEN=OFF -DSDL_CCACHE=OFF
+build_dep freetype freetype "$freetype_version" \
+  -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+build_dep sdl2_ttf libsdl2-ttf "$ttf_version" \
+  -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_INSTALL=ON
+
+echo DEPS-OK

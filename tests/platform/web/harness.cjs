@@ -1,0 +1,73 @@
+'use strict';
+// The page served from a folder on a local port and opened in headless Chromium, for the
+// page's tests and its measurements. Needs puppeteer-core (scripts/web.sh installs it and
+// sets NODE_PATH).
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const puppeteer = require('puppeteer-core');
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.cjs': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
+};
+
+// Serves `dir`; resolves to { url, close, bytes() } once listening. bytes() counts what
+// was sent since the last call.
+function serve(dir) {
+  let sent = 0;
+  const server = http.createServer((request, response) => {
+    let name = decodeURIComponent(new URL(request.url, 'http://page').pathname);
+    if (name.endsWith('/')) name += 'index.html';
+    const file = path.join(dir, path.normalize(name));
+    if (!file.startsWith(path.resolve(dir))) { response.writeHead(403); response.end(); return; }
+    fs.readFile(file, (error, data) => {
+      if (error) { response.writeHead(404); response.end(); return; }
+      sent += data.length;
+      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+        'Cache-Control': 'no-store' });
+      response.end(data);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((done) => server.close(done)),
+    bytes: () => { const n = sent; sent = 0; return n; },
+  })));
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try { return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim(); } catch (_) { /* next */ }
+  }
+  throw new Error('No Chromium: install the chromium package (scripts/install-deps.sh)');
+}
+
+async function launch() {
+  const args = ['--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling',
+    '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'];
+  // Chromium refuses its sandbox to root; anyone else keeps it.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args });
+}
+
+// Opens the page at `query` in a new tab of `browser` and waits for its first frame.
+async function open(browser, base, query, viewport) {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => console.log('page error:', e.message));
+  page.on('console', (m) => { if (m.type() === 'warn' || m.type() === 'error') console.log('page:', m.text()); });
+  await page.setViewport(viewport);
+  await page.goto(base + query);
+  await started(page);
+  return page;
+}
+
+async function started(page) {
+  await page.waitForFunction(() => window.holdem && (holdem.stats.started || holdem.stats.failed), { timeout: 60000 });
+  const failed = await page.evaluate(() => holdem.stats.failed);
+  if (failed) throw new Error('the page failed: ' + failed);
+}
+
+module.exports = { serve, launch, open, started };
