@@ -3,6 +3,8 @@
 #   scripts/web.sh           build
 #   scripts/web.sh --serve   build, then serve the page locally and print its address
 #   scripts/web.sh --test    build, then run the browser tests (ctest -L web)
+#   scripts/web.sh --measure build, then measure the page in headless Chromium (bench/web_page.cjs);
+#                            --measure --shots also writes the phone screenshots into docs/
 # SDL2, FreeType and SDL2_ttf come from Debian's source packages and are built once into
 # ${XDG_CACHE_HOME:-~/.cache}/holdem-web/<emscripten version>/<library>-<version>; emscripten's
 # own library cache lives there too. Emscripten's ports download at build time, which fails
@@ -130,6 +132,12 @@ case "$mode" in
     exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$page"
     ;;
   --test) exec ctest --preset web ;;
+  --measure)
+    shift
+    extra=()
+    if [ "${1:-}" = --shots ]; then extra=(--shots "$root/docs"); fi
+    NODE_PATH=$node_dir/node_modules exec node bench/web_page.cjs "$page" "${extra[@]}"
+    ;;
   build) ;;
   *) echo "usage: scripts/web.sh [--serve|--test]" >&2; exit 2 ;;
 esac

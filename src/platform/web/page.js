@@ -24,7 +24,7 @@
   let last = 0;          // the last animation frame's time
   let audio = null;      // the AudioContext, made on the first touch
   let syncing = false, syncAgain = false;
-  const stats = { firstFrameMs: null, frameMs: [], syncs: 0, syncErrors: 0, audioPeak: 0, audioPulls: 0, started: false, failed: null };
+  const stats = { firstFrameMs: null, frameMs: [], syncs: 0, syncErrors: 0, audioPeak: 0, audioPulls: 0, keysTaken: 0, started: false, failed: null };
 
   function heap(kind) { return Module[kind] || window[kind]; }
 
@@ -144,7 +144,10 @@
     if (!api || e.ctrlKey || e.altKey || e.metaKey) return;
     startAudio();
     const name = keyNames[e.key] || (e.key.length === 1 ? e.key.toUpperCase() : null);
-    if (name && api.key(name)) e.preventDefault();
+    if (name && api.key(name)) {
+      stats.keysTaken++;
+      e.preventDefault();
+    }
   });
 
   function hidden() {

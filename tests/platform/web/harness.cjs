@@ -15,13 +15,14 @@ const types = {
 
 // Serves `dir`; resolves to { url, close, bytes() } once listening. bytes() counts what
 // was sent since the last call.
-function serve(dir) {
+function serve(folder) {
+  const dir = path.resolve(folder);
   let sent = 0;
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(new URL(request.url, 'http://page').pathname);
     if (name.endsWith('/')) name += 'index.html';
     const file = path.join(dir, path.normalize(name));
-    if (!file.startsWith(path.resolve(dir))) { response.writeHead(403); response.end(); return; }
+    if (!file.startsWith(dir + path.sep)) { response.writeHead(403); response.end(); return; }
     fs.readFile(file, (error, data) => {
       if (error) { response.writeHead(404); response.end(); return; }
       sent += data.length;
@@ -53,9 +54,12 @@ async function launch() {
   return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args });
 }
 
-// Opens the page at `query` in a new tab of `browser` and waits for its first frame.
+// Opens the page at `query` in a new tab of `browser` and waits for its first frame. Each
+// tab has a storage of its own (a fresh IndexedDB), gone when the tab is closed.
 async function open(browser, base, query, viewport) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.once('close', () => { context.close().catch(() => {}); });
   page.on('pageerror', (e) => console.log('page error:', e.message));
   page.on('console', (m) => { if (m.type() === 'warn' || m.type() === 'error') console.log('page:', m.text()); });
   await page.setViewport(viewport);

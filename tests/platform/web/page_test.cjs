@@ -87,15 +87,17 @@ async function framesAndHand(browser, base) {
   await run(page, 3);
   await compare(page, 'flop.png');
 
-  // The rest of the hand by taps: check or call until the stack is paid.
+  // The rest of the hand by taps and the keyboard's Space: check or call until the stack is paid.
   const buyIn = wallet - await setting(page, 'NUMCHIP');
   let stack = await setting(page, 'TABLESTACK');
   for (let i = 0; i < 40 && stack <= buyIn; i++) {
-    await tapByTouch(page, CALL_OR_CHECK);
+    if (i % 2 === 0) await page.keyboard.press('Space');
+    else await tapByTouch(page, CALL_OR_CHECK);
     await run(page, 0.5);
     stack = await setting(page, 'TABLESTACK');
   }
   check(stack > buyIn, `the hand played by taps was won (stack ${stack}, buy-in ${buyIn})`);
+  check(await page.evaluate(() => holdem.stats.keysTaken) > 0, 'Space checked or called');
   await synced(page);
   const total = await setting(page, 'NUMCHIP') + await setting(page, 'TABLESTACK');
 
