@@ -55,11 +55,15 @@ debian_source() {
   echo "$dir"
 }
 
-# Builds a CMake project from Debian's source into $cache/<name>-<version>, once.
+# The libraries' loops (SDL's blitters above all) vectorize to WebAssembly's SIMD, as the
+# game's do; the flags are part of the folder's name.
+dep_flags=-msimd128
+
+# Builds a CMake project from Debian's source into $cache/<name>-<version>-<flags>, once.
 build_dep() {
   local name=$1 package=$2 version=$3
   shift 3
-  local prefix=$cache/$name-$version
+  local prefix=$cache/$name-$version${dep_flags//-/_}
   local path
   path=$(IFS=';'; echo "${prefixes[*]:-}")
   prefixes+=("$prefix")
@@ -70,7 +74,7 @@ build_dep() {
   rm -rf "$prefix"
   PKG_CONFIG_LIBDIR=$(pkg_dirs) emcmake cmake -S "$src" -B "$src/build-wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$path" -DCMAKE_FIND_ROOT_PATH="$path" \
-    -DBUILD_SHARED_LIBS=OFF "$@" >"$src/configure.log" || { cat "$src/configure.log"; return 1; }
+    -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_FLAGS="$dep_flags" -DCMAKE_CXX_FLAGS="$dep_flags" "$@" >"$src/configure.log" || { cat "$src/configure.log"; return 1; }
   cmake --build "$src/build-wasm" -j "$jobs" >"$src/build.log" || { tail -50 "$src/build.log"; return 1; }
   cmake --install "$src/build-wasm" >/dev/null
   rm -rf "$(dirname "$src")"
@@ -97,7 +101,7 @@ build_dep harfbuzz harfbuzz "$harfbuzz_version" \
 build_dep sdl2_ttf libsdl2-ttf "$ttf_version" \
   -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_INSTALL=ON
 # SDL2_ttf writes its pkg-config file for a shared build only.
-ttf=$cache/sdl2_ttf-$ttf_version
+ttf=$cache/sdl2_ttf-$ttf_version${dep_flags//-/_}
 if [ ! -e "$ttf/lib/pkgconfig/SDL2_ttf.pc" ]; then
   mkdir -p "$ttf/lib/pkgconfig"
   cat >"$ttf/lib/pkgconfig/SDL2_ttf.pc" <<EOF
