@@ -126,6 +126,9 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* holdem_draw() {
     engine::Log::Write("The frame could not be drawn: " + error);
     return nullptr;
   }
+  // The picture's alpha is what its blends left, not 255 everywhere: the browser would
+  // composite the canvas by it (a level off where it is below 255), so it is made opaque.
+  for (std::size_t i = 3; i < p.pixels.size(); i += 4) p.pixels[i] = 0xFF;
   return p.pixels.data();
 }
 

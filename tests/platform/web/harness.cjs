@@ -5,6 +5,7 @@
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
+const zlib = require('node:zlib');
 const { execFileSync } = require('node:child_process');
 const puppeteer = require('puppeteer-core');
 
@@ -74,4 +75,49 @@ async function started(page) {
   if (failed) throw new Error('the page failed: ' + failed);
 }
 
-module.exports = { serve, launch, open, started };
+// An 8-bit RGB or RGBA PNG (not interlaced) as { width, height, rgba }, decoded here: a
+// browser's decoder premultiplies alpha, which moves the colours of translucent pixels.
+function readPng(buffer) {
+  if (buffer.readUInt32BE(0) !== 0x89504e47) throw new Error('not a PNG');
+  let width = 0, height = 0, type = 0;
+  const idat = [];
+  for (let at = 8; at < buffer.length;) {
+    const length = buffer.readUInt32BE(at), kind = buffer.toString('latin1', at + 4, at + 8);
+    const data = buffer.subarray(at + 8, at + 8 + length);
+    if (kind === 'IHDR') {
+      width = data.readUInt32BE(0); height = data.readUInt32BE(4); type = data[9];
+      if (data[8] !== 8 || (type !== 2 && type !== 6) || data[12] !== 0) throw new Error('an unsupported PNG');
+    } else if (kind === 'IDAT') {
+      idat.push(data);
+    }
+    at += 12 + length;
+  }
+  const channels = type === 6 ? 4 : 3, row = width * channels;
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const out = Buffer.alloc(width * height * 4);
+  let previous = Buffer.alloc(row), current = Buffer.alloc(row);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (row + 1)];
+    const line = raw.subarray(y * (row + 1) + 1, (y + 1) * (row + 1));
+    for (let i = 0; i < row; i++) {
+      const a = i >= channels ? current[i - channels] : 0, b = previous[i], c = i >= channels ? previous[i - channels] : 0;
+      let v = line[i];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      current[i] = v & 0xff;
+    }
+    for (let x = 0; x < width; x++) {
+      for (let k = 0; k < 3; k++) out[(y * width + x) * 4 + k] = current[x * channels + k];
+      out[(y * width + x) * 4 + 3] = channels === 4 ? current[x * channels + 3] : 255;
+    }
+    [previous, current] = [current, previous];
+  }
+  return { width, height, rgba: out };
+}
+
+module.exports = { serve, launch, open, started, readPng };

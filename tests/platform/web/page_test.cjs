@@ -5,7 +5,7 @@
 //   node page_test.cjs <page folder> <desktop shots folder> <folder for failures' pictures>
 const fs = require('node:fs');
 const path = require('node:path');
-const { serve, launch, open, started } = require('./harness.cjs');
+const { serve, launch, open, started, readPng } = require('./harness.cjs');
 
 const [pageDir, shotsDir, outDir] = process.argv.slice(2);
 const W = 540, H = 960;
@@ -26,41 +26,35 @@ function check(ok, what) {
 // drawn in the wrong place differs by far more.
 const TOLERANCE = 4;
 
-// The canvas's pixels against a desktop PNG, in the page: the count of pixels that differ,
-// of those beyond the tolerance, and the first of those.
+// The page's picture against a desktop PNG: the count of pixels that differ, of those beyond
+// the tolerance, and the first of those.
 async function compare(page, shot) {
-  const png = fs.readFileSync(path.join(shotsDir, shot)).toString('base64');
-  const result = await page.evaluate(async (png, w, h, tolerance) => {
-    const canvas = document.getElementById('game');
-    const blob = await (await fetch('data:image/png;base64,' + png)).blob();
-    const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-    const scratch = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const sc = scratch.getContext('2d');
-    sc.drawImage(bitmap, 0, 0);
-    const want = sc.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    const got = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    if (bitmap.width !== w || bitmap.height !== h || canvas.width !== w || canvas.height !== h)
-      return { size: `${bitmap.width}x${bitmap.height} desktop, ${canvas.width}x${canvas.height} canvas` };
-    let near = 0, differ = 0, first = -1;
-    for (let i = 0; i < want.length; i += 4) {
-      const d = Math.max(Math.abs(want[i] - got[i]), Math.abs(want[i + 1] - got[i + 1]), Math.abs(want[i + 2] - got[i + 2]));
-      if (d > tolerance) {
-        if (differ++ === 0) first = i / 4;
-      } else if (d > 0) {
-        near++;
-      }
+  const desktop = readPng(fs.readFileSync(path.join(shotsDir, shot)));
+  // What the page shows: a screenshot of the canvas as the browser composited it.
+  const box = await page.evaluate(() => { const r = document.getElementById('game').getBoundingClientRect(); return { x: r.left, y: r.top, width: r.width, height: r.height }; });
+  const seenPng = Buffer.from(await page.screenshot({ clip: box }));
+  const seen = readPng(seenPng);
+  const result = { near: 0, differ: 0, first: -1, picture: seenPng };
+  if (desktop.width !== W || desktop.height !== H || seen.width !== W || seen.height !== H)
+    result.size = `${desktop.width}x${desktop.height} desktop, ${seen.width}x${seen.height} page`;
+  const want = desktop.rgba, got = seen.rgba;
+  for (let i = 0; !result.size && i < want.length; i += 4) {
+    const d = Math.max(Math.abs(want[i] - got[i]), Math.abs(want[i + 1] - got[i + 1]), Math.abs(want[i + 2] - got[i + 2]));
+    if (d > TOLERANCE) {
+      if (result.differ++ === 0) result.first = i / 4;
+    } else if (d > 0) {
+      result.near++;
     }
-    return { near, differ, first, picture: differ ? canvas.toDataURL('image/png') : null };
-  }, png, W, H, TOLERANCE);
+  }
   if (result.size) { check(false, `${shot}: sizes differ: ${result.size}`); return; }
   if (result.differ) {
     fs.mkdirSync(outDir, { recursive: true });
     const file = path.join(outDir, 'web_' + shot);
-    fs.writeFileSync(file, Buffer.from(result.picture.split(',')[1], 'base64'));
+    fs.writeFileSync(file, result.picture);
     check(false, `${shot}: ${result.differ} pixels differ by more than ${TOLERANCE}, the first at (${result.first % W}, ` +
-      `${Math.floor(result.first / W)}); the page's canvas is in ${file}`);
+      `${Math.floor(result.first / W)}); the page's picture is in ${file}`);
   } else {
-    console.log(`${shot}: the canvas is the desktop's screenshot (${result.near} pixels within ${TOLERANCE} of it)`);
+    console.log(`${shot}: the page shows the desktop's screenshot (${result.near} pixels within ${TOLERANCE} of it)`);
   }
 }
 
