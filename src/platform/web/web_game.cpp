@@ -33,7 +33,7 @@ struct Page {
   std::unique_ptr<engine::World> world;
   std::unique_ptr<engine::HostScreen> screen;
   std::unique_ptr<engine::HostSound> sound;
-  std::vector<std::uint8_t> pixels;       // the canvas's RGBA rows
+  std::vector<std::uint32_t> pixels;      // the canvas's rows: the bytes R, G, B, A of each pixel
   std::vector<std::int16_t> audio;        // the last pull, stereo
   double advanced = 0;                    // game seconds asked for since the last frame count reset
   std::int64_t frames = 0;                // frames run of them
@@ -93,7 +93,7 @@ EMSCRIPTEN_KEEPALIVE int holdem_resize(int width, int height) {
     engine::Log::Write("Canvas " + std::to_string(width) + "x" + std::to_string(height) + ": " + error);
     return 0;
   }
-  p.pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
+  p.pixels.assign(static_cast<std::size_t>(width) * height, 0);
   return 1;
 }
 
@@ -128,8 +128,9 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* holdem_draw() {
   }
   // The picture's alpha is what its blends left, not 255 everywhere: the browser would
   // composite the canvas by it (a level off where it is below 255), so it is made opaque.
-  for (std::size_t i = 3; i < p.pixels.size(); i += 4) p.pixels[i] = 0xFF;
-  return p.pixels.data();
+  // WebAssembly is little-endian: A is each word's top byte.
+  for (std::uint32_t& pixel : p.pixels) pixel |= 0xFF000000u;
+  return reinterpret_cast<std::uint8_t*>(p.pixels.data());
 }
 
 // 1 once the store has written the data folder since the last call: the page then writes
