@@ -17,4 +17,8 @@ for preset in fuzz release asan; do
   echo "=== $preset: tests"
   ctest --preset "$preset" -j "$jobs" || status=1
 done
+# The page: its libraries are built once into ~/.cache/holdem-web; the test needs the
+# release build's desktop game for its screenshots.
+echo "=== web: build, then the page in headless Chromium"
+scripts/web.sh --test || status=1
 exit $status

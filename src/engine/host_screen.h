@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/world.h"
@@ -71,5 +72,9 @@ class HostSound {
 // Made by the renderer the program links (one definition of each, chosen at link time).
 std::unique_ptr<HostScreen> MakeHostScreen(const ScreenFonts& fonts);
 std::unique_ptr<HostSound> MakeHostSound(int sampleRate);
+// A key of a keyboard by the desktop's name for it ("Space", "F", "Up", "Return"): taps the
+// control it stands for, the first one a tap can reach now, as the desktop window does.
+// False when the key does nothing in the game now.
+bool PressHostKey(World& world, std::string_view keyName);
 
 }  // namespace engine

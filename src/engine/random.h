@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <random>
 
@@ -8,7 +9,12 @@ namespace engine {
 // 128-bit identifier used as a random sort key; ordered bytewise like a GUID's value.
 struct Guid {
   std::array<std::uint64_t, 2> v{};
-  friend auto operator<=>(const Guid&, const Guid&) = default;
+  friend bool operator==(const Guid&, const Guid&) = default;
+  // Spelled out: not every standard library this builds with gives std::array a <=>.
+  friend std::strong_ordering operator<=>(const Guid& a, const Guid& b) {
+    if (const auto c = a.v[0] <=> b.v[0]; c != 0) return c;
+    return a.v[1] <=> b.v[1];
+  }
 };
 
 // The world's random source. Seeded for tests and the simulator, from the system otherwise.

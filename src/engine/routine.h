@@ -1,8 +1,9 @@
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <memory>
 #include <utility>
+
+#include "engine/coroutine.h"
 
 namespace engine {
 

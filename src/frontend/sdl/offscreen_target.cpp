@@ -12,9 +12,11 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/hit_test.h"
 #include "engine/log.h"
 #include "frontend/embedded_screen.h"
 #include "frontend/sdl/fonts.h"
+#include "frontend/sdl/keyboard.h"
 #include "frontend/sdl/pictures.h"
 #include "engine/pointer_input.h"
 #include "frontend/sdl/scene_renderer.h"
@@ -235,4 +237,15 @@ void EmbeddedSound::Read(std::int16_t* out, int frames) {
 namespace engine {
 std::unique_ptr<HostScreen> MakeHostScreen(const ScreenFonts& fonts) { return std::make_unique<frontend::EmbeddedScreen>(fonts); }
 std::unique_ptr<HostSound> MakeHostSound(int sampleRate) { return std::make_unique<frontend::EmbeddedSound>(sampleRate); }
+
+bool PressHostKey(World& world, std::string_view keyName) {
+  const auto key = frontend::KeyNamed(keyName);
+  if (!key) return false;
+  const auto action = frontend::ActionForKey(key->first, key->second);
+  if (!action) return false;
+  // The window's own actions (full screen, its key help, quit) are the host's business.
+  for (const char* control : frontend::BindingOf(*action).controls)
+    if (TapControl(world, control)) return true;
+  return false;
+}
 }  // namespace engine
