@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/hit_test.h"
 #include "engine/log.h"
@@ -37,6 +38,11 @@ World::~World() {
 }
 
 World* World::Current() { return CurrentWorld(); }
+
+std::size_t World::NextLocalIndex() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 
 GameObject* World::Instantiate(const Template& build, Vec3 position, std::string name) {
   auto obj = std::make_unique<GameObject>(std::move(name));

@@ -79,7 +79,11 @@ class World {
   // scene rather than to the process, so that a new world starts without the last one's.
   template <typename T>
   T& Local() {
-    std::shared_ptr<void>& slot = locals_[std::type_index(typeid(T))];
+    // Pollers ask for their links every frame: a slot number per type spares hashing the
+    // type's name each time.
+    static const std::size_t index = NextLocalIndex();
+    if (index >= locals_.size()) locals_.resize(index + 1);
+    std::shared_ptr<void>& slot = locals_[index];
     if (!slot) slot = std::make_shared<T>();
     return *static_cast<T*>(slot.get());
   }
@@ -98,6 +102,7 @@ class World {
   }
 
  private:
+  static std::size_t NextLocalIndex();
   void ApplyDestructions();
   void DestroyNow(GameObject* object);
   void ResumeDueRoutines();
@@ -123,7 +128,7 @@ class World {
   std::function<void(const HostMessage&)> receiver_;
 
   // Before the roots, so that it outlives them: OnDestroy hooks may still reach it.
-  std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
+  std::vector<std::shared_ptr<void>> locals_;  // by NextLocalIndex's numbers
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> updatables_;   // nulls are compacted after the update phase
   std::vector<Component*> toStart_;
