@@ -49,6 +49,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return {};
   }
   std::erase_if(routines_, [](const auto& r) { return !r->Alive(); });
+  world().NoteActivity();
   auto record = std::make_shared<RoutineRecord>();
   record->root = h;
   record->owner = this;

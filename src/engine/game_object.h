@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class Clock;
 class GameObject;
 class World;
 
@@ -73,6 +74,23 @@ class Component : public Object {
   virtual void Start() {}
   virtual void Update(float /*dt*/) { wantsUpdate_ = false; }
   virtual void OnDestroy() {}
+
+  // What a headless run may do with the frames in which nothing else happens (see
+  // World::FramesToSkip): a component that Updates must say, or every frame is stepped.
+  enum class FrameUse {
+    EveryFrame,  // its Update must run each frame
+    OnChange,    // its Update only follows state that other parts change: after a frame in
+                 // which nothing happened it has nothing to do either
+    Timed,       // its Update follows the clock alone: FramesUntilDue says when it next
+                 // acts, and SkipFrames repeats for skipped frames what Update does to it
+  };
+  virtual FrameUse Use() const { return FrameUse::EveryFrame; }
+  // Timed: how many frames of `dt` from now (1: the next) until its Update does more than
+  // SkipFrames would; above `limit` when that is further.
+  virtual std::int64_t FramesUntilDue(const Clock& /*clock*/, double /*dt*/, std::int64_t limit) const {
+    return limit + 1;
+  }
+  virtual void SkipFrames(std::int64_t /*frames*/, float /*dt*/) {}
 
  protected:
   // A component whose Update has nothing to do can leave the per-frame list and come back

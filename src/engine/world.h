@@ -61,6 +61,18 @@ class World {
 
   void Step(double dt);
 
+  // Frame skipping for headless runs. A frame in which no routine is due, no host message
+  // waits, no object is made, shown, hidden or destroyed, nothing is pressed and every
+  // updating component only follows such changes or the clock does nothing that stepping
+  // it would show: FramesToSkip counts how many of the next frames (at most `limit`) are
+  // such, and SkipFrames moves the clock over them as stepping would, so that the frame
+  // after them behaves exactly as if every frame had been stepped. Zero after any frame
+  // in which something happened: the one after it is always stepped.
+  std::int64_t FramesToSkip(double dt, std::int64_t limit);
+  void SkipFrames(std::int64_t frames, double dt);
+  // Something changed outside a frame (a press, a started routine): the next frame is stepped.
+  void NoteActivity() { ++activity_; }
+
   // The session is ending cleanly (the window closed, the host stopped the game): what a
   // player would settle before leaving is settled here, before the last flush.
   Event<> quitting;
@@ -99,6 +111,7 @@ class World {
   void MarkActivationChanged() {
     activationChanged_ = true;
     ++activationEpoch_;
+    ++activity_;
   }
 
  private:
@@ -106,6 +119,7 @@ class World {
   void ApplyDestructions();
   void DestroyNow(GameObject* object);
   void ResumeDueRoutines();
+  bool ComponentRuns(Component* c);
 
   struct Wake {
     double time;
@@ -141,6 +155,8 @@ class World {
   World* previous_ = nullptr;
   bool activationChanged_ = true;  // Start candidates are rescanned only after a change
   std::uint64_t activationEpoch_ = 1;  // counts activity changes; components cache their activity by it
+  std::uint64_t activity_ = 0;      // counts what makes the next frame worth stepping
+  std::uint64_t activityMark_ = 0;  // activity_ when the last frame began
   friend class GameObject;
 };
 
