@@ -152,17 +152,6 @@ void World::Step(double dt) {
   SaveSettings();
 }
 
-bool World::ComponentRuns(Component* c) {
-  if (!c || !c->started_ || !c->enabled) return false;
-  // Walking up to the root for every component every frame is the loop's main cost; the
-  // answer only changes when some object's activity or parent does.
-  if (c->activeEpoch_ != activationEpoch_) {
-    c->activeCached_ = c->gameObject().activeInHierarchy();
-    c->activeEpoch_ = activationEpoch_;
-  }
-  return c->activeCached_;
-}
-
 std::int64_t World::FramesToSkip(double dt, std::int64_t limit) {
   if (limit <= 0 || activity_ != activityMark_ || activationChanged_ || inbox_.HasMessages() ||
       settings_->HasChanges() || soonHead_ < soon_.size())

@@ -119,7 +119,16 @@ class World {
   void ApplyDestructions();
   void DestroyNow(GameObject* object);
   void ResumeDueRoutines();
-  bool ComponentRuns(Component* c);
+  bool ComponentRuns(Component* c) {
+    if (!c || !c->started_ || !c->enabled) return false;
+    // Walking up to the root for every component every frame is the loop's main cost; the
+    // answer only changes when some object's activity or parent does.
+    if (c->activeEpoch_ != activationEpoch_) {
+      c->activeCached_ = c->gameObject().activeInHierarchy();
+      c->activeEpoch_ = activationEpoch_;
+    }
+    return c->activeCached_;
+  }
 
   struct Wake {
     double time;
