@@ -129,6 +129,13 @@ class GameObject final : public Object {
   // and scale.
   Vec3 position() const;
   void SetPosition(Vec3 worldPosition);
+  // SetPosition(to(position())), walking the parents once for both: what a moving object
+  // does every frame.
+  template <typename To>
+  void MovePosition(To&& to) {
+    const ParentPlacement parent = PlacementOfParent();
+    SetPositionIn(parent, to(PositionIn(parent)));
+  }
   // World-space scale factor (x and y) and z rotation.
   Vec2 LossyScale() const;
   float WorldRotationZ() const;
@@ -202,6 +209,18 @@ class GameObject final : public Object {
 
  private:
   friend class World;
+  // The parent's world position and what its chain does to a child's local position.
+  struct ParentPlacement {
+    bool root = true;
+    bool plain = true;     // no scale and no turn above: a child is only moved
+    bool negative = true;  // every turn above is -0 (the sign a plain child's zeros take)
+    Vec3 origin;
+    Vec2 scale{1, 1};
+    float rotation = 0;
+  };
+  ParentPlacement PlacementOfParent() const;
+  Vec3 PositionIn(const ParentPlacement& parent) const;
+  void SetPositionIn(const ParentPlacement& parent, Vec3 worldPosition);
   void Attach(std::unique_ptr<Component> component);
   void MakeLive(World& world);  // registers components and runs Awake, depth-first
 

@@ -94,7 +94,7 @@ void World::UnregisterComponent(Component* c) {
 
 void World::ScheduleRoutine(std::shared_ptr<RoutineRecord> record) {
   auto& p = record->Leaf().promise();
-  Wake w{p.wakeTime, p.wakeFrame, seq_++, record};
+  Wake w{p.wakeTime, p.wakeFrame, seq_++, std::move(record)};
   // Waits for the next frame come in order of time and sequence already: a list keeps
   // them off the heap.
   if (w.time <= clock_.Time() && (soonHead_ == soon_.size() || soon_.back().time <= w.time)) {
@@ -210,9 +210,9 @@ void World::ResumeDueRoutines() {
     if (!listDue && !heapDue) break;
     const bool fromList = listDue && (!heapDue || soon_[soonHead_].time < wakes_.top().time ||
                                       (soon_[soonHead_].time == wakes_.top().time && soon_[soonHead_].seq < wakes_.top().seq));
-    std::weak_ptr<RoutineRecord> weak;
+    std::shared_ptr<RoutineRecord> record;
     if (fromList) {
-      weak = std::move(soon_[soonHead_++].record);
+      record = std::move(soon_[soonHead_++].record);
     } else {
       // Moving the entry out before the pop spares the handle's reference counting; the
       // heap orders by time and sequence only, which stay.
@@ -222,9 +222,8 @@ void World::ResumeDueRoutines() {
         notYet_.push_back(std::move(w));
         continue;
       }
-      weak = std::move(w.record);
+      record = std::move(w.record);
     }
-    auto record = weak.lock();
     if (!record || !record->Alive()) continue;
     ++activity_;
     record->running = true;

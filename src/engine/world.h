@@ -134,7 +134,9 @@ class World {
     double time;
     std::int64_t frame;
     std::uint64_t seq;
-    std::weak_ptr<RoutineRecord> record;
+    // Owning: taking an entry then moves it instead of locking a weak one; a routine stopped
+    // meanwhile reads as not alive and is dropped.
+    std::shared_ptr<RoutineRecord> record;
     bool operator>(const Wake& o) const { return time != o.time ? time > o.time : seq > o.seq; }
   };
   struct PendingDestroy {
