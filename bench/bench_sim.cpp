@@ -1,6 +1,7 @@
 // The simulator's speed: hands of the whole game scene per second of one core, at 60
 // virtual frames per second, for each strategy. items_per_second is hands per second;
-// frames_per_hand shows how much virtual time a hand takes (recovery waits included).
+// frames_per_hand shows how much virtual time a hand takes (recovery waits included), and
+// stepped_per_hand how many of those frames the game ran (the rest had nothing to do).
 #include <benchmark/benchmark.h>
 
 #include "engine/log.h"
@@ -25,7 +26,10 @@ void RunHands(benchmark::State& state, sim::SimOptions options) {
   const auto hands = end.handsPlayed - start.handsPlayed;
   state.SetItemsProcessed(hands);
   if (hands > 0)
-    state.counters["frames_per_hand"] = (end.virtualSeconds - start.virtualSeconds) * options.fps / static_cast<double>(hands);
+  {
+    state.counters["frames_per_hand"] = static_cast<double>(end.virtualFrames - start.virtualFrames) / static_cast<double>(hands);
+    state.counters["stepped_per_hand"] = static_cast<double>(end.framesStepped - start.framesStepped) / static_cast<double>(hands);
+  }
   state.counters["violations"] = static_cast<double>(end.invariantViolations);
 }
 

@@ -213,6 +213,10 @@ int main(int argc, char** argv) {
       ->check(apps::WholeNumber<std::uint64_t>(0))
       ->capture_default_str();
   app.add_flag("--free-mode", freeMode, "Sit down in free mode: no entry tickets, no gems");
+  bool everyFrame = false;
+  app.add_flag("--every-frame", everyFrame,
+               "Step every virtual frame, also those in which nothing can happen (skipped otherwise, with the\n"
+               "same outcome)");
   app.add_option("--fps", fps, "Virtual frames per second")->check(apps::WholeNumber(1, 1000))->capture_default_str();
   app.add_option("--data-dir", dataDir,
                  "Keep the settings file in this folder between runs (default: a first launch, kept in memory)");
@@ -270,6 +274,7 @@ int main(int argc, char** argv) {
   options.level = level;
   options.seed = seed;
   options.freeMode = freeMode;
+  options.everyFrame = everyFrame;
   options.fps = fps;
   options.dataDir = dataDir;
   if (wallet >= 0) options.wallet = wallet;

@@ -58,6 +58,8 @@ inline nlohmann::json ToJson(const SimReport& r) {
   j["restarts"] = r.relaunches;
   j["virtualSeconds"] = r.virtualSeconds;
   j["virtualSecondsPerHand"] = r.VirtualSecondsPerHand();
+  j["virtualFrames"] = r.virtualFrames;
+  j["framesStepped"] = r.framesStepped;
   j["invariantViolations"] = r.invariantViolations;
   j["violations"] = r.violations;
   j["stoppedEarly"] = r.stoppedEarly;

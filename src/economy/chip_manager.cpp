@@ -164,6 +164,20 @@ void ChipManager::Update(float /*dt*/) {
   SetCountdownPanel();
 }
 
+std::int64_t ChipManager::FramesUntilDue(const engine::Clock& clock, double dt, std::int64_t limit) const {
+  if (!isInitialized || numChip >= MAX_CHIPS) return limit + 1;  // its next Update only leaves the list
+  // A due time too far ahead is pulled in at once; it only grows further from a clock
+  // that runs on, so a frame that found it in range finds it so until the refill.
+  return clock.FramesUntil(dt, limit, [this](const engine::Clock& c) { return recoverTime - c.NowSeconds() < 1; });
+}
+
+void ChipManager::SkipFrames(std::int64_t /*frames*/, float /*dt*/) {
+  if (!isInitialized || numChip >= MAX_CHIPS) return;
+  // The countdown is read off the clock: the last skipped frame's is the one to show.
+  recoverCountdown = recoverTime - Now();
+  SetCountdownPanel();
+}
+
 void ChipManager::LimitDueTime() {
   // No refill is ever more than one period away (and the second a refill runs early). A
   // due time further ahead comes from a clock that was ahead and has been set back (or a
@@ -178,6 +192,7 @@ void ChipManager::LimitDueTime() {
 }
 
 void ChipManager::RecoverOneChip() {
+  world().NoteActivity();
   numChip = SaturatingAdd(numChip, kRecoverAmount);
   // From the old due time, not from now: offline time is credited batch by batch.
   recoverTime += kRecoverIntervalSeconds;

@@ -34,6 +34,9 @@ class ChipManager : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update(float dt) override;
+  FrameUse Use() const override { return FrameUse::Timed; }
+  std::int64_t FramesUntilDue(const engine::Clock& clock, double dt, std::int64_t limit) const override;
+  void SkipFrames(std::int64_t frames, float dt) override;
   void OnDestroy() override;
 
   int GetNumChip() const { return numChip; }

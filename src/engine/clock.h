@@ -46,6 +46,18 @@ class Clock {
   // The same wall clock as seconds on DateTime's scale, keeping the fraction of the
   // current second that Now() drops (a countdown started mid-second reads 2:59.9, not 3:00).
   double NowSeconds() const;
+  // How many frames of `dt` from now (1: the next) until the first whose clock satisfies
+  // `due`, found by advancing a copy exactly as the frames would; limit + 1 when none of
+  // the next `limit` does.
+  template <typename Due>
+  std::int64_t FramesUntil(double dt, std::int64_t limit, Due&& due) const {
+    Clock ahead = *this;
+    for (std::int64_t k = 1; k <= limit; ++k) {
+      ahead.Advance(dt);
+      if (due(static_cast<const Clock&>(ahead))) return k;
+    }
+    return limit + 1;
+  }
   // Moves the virtual wall clock (not the frame time), e.g. to simulate a day passing.
   void JumpWallClock(double seconds) { wallOffset_ += seconds; }
 

@@ -49,6 +49,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return {};
   }
   std::erase_if(routines_, [](const auto& r) { return !r->Alive(); });
+  world().NoteActivity();
   auto record = std::make_shared<RoutineRecord>();
   record->root = h;
   record->owner = this;
@@ -162,24 +163,48 @@ Vec3 GameObject::position() const {
   return p;
 }
 
-void GameObject::SetPosition(Vec3 world) {
-  if (!parent_) {
+void GameObject::SetPosition(Vec3 world) { SetPositionIn(PlacementOfParent(), world); }
+
+GameObject::ParentPlacement GameObject::PlacementOfParent() const {
+  ParentPlacement pp;
+  if (!parent_) return pp;
+  pp.root = false;
+  pp.origin = parent_->position();
+  for (const GameObject* p = parent_; p && pp.plain; p = p->parent_) {
+    pp.plain = IsPlain(*p);
+    pp.negative = pp.negative && std::signbit(p->transform.localEulerAngles.z);
+  }
+  if (!pp.plain) {
+    pp.scale = parent_->LossyScale();
+    pp.rotation = parent_->WorldRotationZ();
+  }
+  return pp;
+}
+
+// position()'s last step, from its parent's: the folds above are the parent's own.
+Vec3 GameObject::PositionIn(const ParentPlacement& pp) const {
+  if (pp.root) return transform.localPosition;
+  const Vec3& l = transform.localPosition;
+  if (pp.plain) {
+    const float sn = pp.negative ? -0.0f : 0.0f;
+    return {pp.origin.x + l.x - l.y * sn, pp.origin.y + l.x * sn + l.y, pp.origin.z + l.z};
+  }
+  return Compose(pp.origin, l, pp.scale, pp.rotation);
+}
+
+void GameObject::SetPositionIn(const ParentPlacement& pp, Vec3 world) {
+  if (pp.root) {
     transform.localPosition = world;
     return;
   }
-  const Vec3 d = world - parent_->position();
-  bool plain = true, negative = true;
-  for (const GameObject* p = parent_; p && plain; p = p->parent_) {
-    plain = IsPlain(*p);
-    negative = negative && std::signbit(p->transform.localEulerAngles.z);
-  }
-  if (plain) {  // as below with a scale of one and a turn of zero
-    const float sn = negative ? 0.0f : -0.0f;  // the negated turn
+  const Vec3 d = world - pp.origin;
+  if (pp.plain) {  // as below with a scale of one and a turn of zero
+    const float sn = pp.negative ? 0.0f : -0.0f;  // the negated turn
     transform.localPosition = {d.x - d.y * sn, d.x * sn + d.y, d.z};
     return;
   }
-  const Vec2 s = parent_->LossyScale();
-  const float a = -parent_->WorldRotationZ() * kDegToRad;
+  const Vec2 s = pp.scale;
+  const float a = -pp.rotation * kDegToRad;
   const float c = Cos(a), sn = Sin(a);
   const float x = d.x * c - d.y * sn, y = d.x * sn + d.y * c;
   transform.localPosition = {s.x != 0 ? x / s.x : 0, s.y != 0 ? y / s.y : 0, d.z};

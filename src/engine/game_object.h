@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class Clock;
 class GameObject;
 class World;
 
@@ -74,6 +75,23 @@ class Component : public Object {
   virtual void Update(float /*dt*/) { wantsUpdate_ = false; }
   virtual void OnDestroy() {}
 
+  // What a headless run may do with the frames in which nothing else happens (see
+  // World::FramesToSkip): a component that Updates must say, or every frame is stepped.
+  enum class FrameUse {
+    EveryFrame,  // its Update must run each frame
+    OnChange,    // its Update only follows state that other parts change: after a frame in
+                 // which nothing happened it has nothing to do either
+    Timed,       // its Update follows the clock alone: FramesUntilDue says when it next
+                 // acts, and SkipFrames repeats for skipped frames what Update does to it
+  };
+  virtual FrameUse Use() const { return FrameUse::EveryFrame; }
+  // Timed: how many frames of `dt` from now (1: the next) until its Update does more than
+  // SkipFrames would; above `limit` when that is further.
+  virtual std::int64_t FramesUntilDue(const Clock& /*clock*/, double /*dt*/, std::int64_t limit) const {
+    return limit + 1;
+  }
+  virtual void SkipFrames(std::int64_t /*frames*/, float /*dt*/) {}
+
  protected:
   // A component whose Update has nothing to do can leave the per-frame list and come back
   // when it has work again (an idle animator, say).
@@ -111,6 +129,13 @@ class GameObject final : public Object {
   // and scale.
   Vec3 position() const;
   void SetPosition(Vec3 worldPosition);
+  // SetPosition(to(position())), walking the parents once for both: what a moving object
+  // does every frame.
+  template <typename To>
+  void MovePosition(To&& to) {
+    const ParentPlacement parent = PlacementOfParent();
+    SetPositionIn(parent, to(PositionIn(parent)));
+  }
   // World-space scale factor (x and y) and z rotation.
   Vec2 LossyScale() const;
   float WorldRotationZ() const;
@@ -184,6 +209,18 @@ class GameObject final : public Object {
 
  private:
   friend class World;
+  // The parent's world position and what its chain does to a child's local position.
+  struct ParentPlacement {
+    bool root = true;
+    bool plain = true;     // no scale and no turn above: a child is only moved
+    bool negative = true;  // every turn above is -0 (the sign a plain child's zeros take)
+    Vec3 origin;
+    Vec2 scale{1, 1};
+    float rotation = 0;
+  };
+  ParentPlacement PlacementOfParent() const;
+  Vec3 PositionIn(const ParentPlacement& parent) const;
+  void SetPositionIn(const ParentPlacement& parent, Vec3 worldPosition);
   void Attach(std::unique_ptr<Component> component);
   void MakeLive(World& world);  // registers components and runs Awake, depth-first
 

@@ -51,6 +51,7 @@ void PressDirectly(GameObject& o) {
 
 // A checked tap: a finger down and up at the point (the check has just looked there).
 void Press(World& world, const TapCheck& check) {
+  world.NoteActivity();
   if (!check.aimed) return PressDirectly(*check.control);
   PointerInput finger;
   finger.Down(world, check.point, check.hit);
@@ -148,6 +149,7 @@ TapCheck TapControl(World& world, std::string_view name) {
 bool TapAt(World& world, Vec2 p) {
   const PointerHit hit = HitTest(world, p);
   if (!hit.receiver || !hit.interactable) return false;
+  world.NoteActivity();
   PointerInput finger;
   finger.Down(world, p, hit);
   finger.Up(world, p);

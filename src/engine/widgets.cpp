@@ -1,5 +1,7 @@
 #include "engine/widgets.h"
 
+#include "engine/world.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -145,9 +147,29 @@ void Animator::Update(float dt) {
   auto s = states_.find(current_);
   if (s == states_.end() || stateTime_ < s->second.length) return;
   timing_ = false;
+  world().NoteActivity();
   State ended = s->second;  // the callback may replace states
   if (ended.onEnd) ended.onEnd();
   if (!ended.next.empty() && current_ == s->first) Play(ended.next);
+}
+
+std::int64_t Animator::FramesUntilDue(const Clock& /*clock*/, double dt, std::int64_t limit) const {
+  if (!timing_) return limit + 1;  // its next Update only leaves the list
+  auto s = states_.find(current_);
+  if (s == states_.end()) return limit + 1;
+  // The same sums as Update's, so the state ends on the same frame.
+  float t = stateTime_;
+  const float fdt = static_cast<float>(dt);
+  for (std::int64_t k = 1; k <= limit; ++k) {
+    t += fdt;
+    if (!(t < s->second.length)) return k;
+  }
+  return limit + 1;
+}
+
+void Animator::SkipFrames(std::int64_t frames, float dt) {
+  if (!timing_) return;
+  for (std::int64_t i = 0; i < frames; ++i) stateTime_ += dt;
 }
 
 void AudioSource::PlayOneShot(const std::string& clipName) {

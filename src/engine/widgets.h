@@ -143,6 +143,9 @@ class Animator : public Component {
   const std::string& LastTrigger() const { return lastTrigger_; }
 
   void Update(float dt) override;
+  FrameUse Use() const override { return FrameUse::Timed; }
+  std::int64_t FramesUntilDue(const Clock& clock, double dt, std::int64_t limit) const override;
+  void SkipFrames(std::int64_t frames, float dt) override;
 
  private:
   std::map<std::string, State> states_;

@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/hit_test.h"
 #include "engine/log.h"
@@ -40,6 +41,11 @@ World::~World() {
 
 World* World::Current() { return CurrentWorld(); }
 
+std::size_t World::NextLocalIndex() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
 GameObject* World::Instantiate(const Template& build, Vec3 position, std::string name) {
   auto obj = std::make_unique<GameObject>(std::move(name));
   if (build) build(*obj);
@@ -47,6 +53,7 @@ GameObject* World::Instantiate(const Template& build, Vec3 position, std::string
   GameObject* raw = obj.get();
   roots_.push_back(std::move(obj));
   raw->MakeLive(*this);
+  ++activity_;
   return raw;
 }
 
@@ -58,17 +65,20 @@ GameObject* World::Instantiate(const Template& build, GameObject* parent, std::s
   GameObject* raw = obj.get();
   parent->children_.push_back(std::move(obj));
   if (parent->world_) raw->MakeLive(*this);
+  ++activity_;
   return raw;
 }
 
 void World::Destroy(GameObject* object, float delay) {
   if (!object) return;
   object->destroyRequested_ = true;
+  ++activity_;
   destroys_.push_back({Handle<GameObject>(object), clock_.Time() + (delay > 0 ? delay : 0)});
 }
 
 void World::RegisterForUpdate(Component* c) {
   c->inUpdateList_ = true;
+  ++activity_;
   updatables_.push_back(c);
 }
 
@@ -86,7 +96,7 @@ void World::UnregisterComponent(Component* c) {
 
 void World::ScheduleRoutine(std::shared_ptr<RoutineRecord> record) {
   auto& p = record->Leaf().promise();
-  Wake w{p.wakeTime, p.wakeFrame, seq_++, record};
+  Wake w{p.wakeTime, p.wakeFrame, seq_++, std::move(record)};
   // Waits for the next frame come in order of time and sequence already: a list keeps
   // them off the heap.
   if (w.time <= clock_.Time() && (soonHead_ == soon_.size() || soon_.back().time <= w.time)) {
@@ -98,8 +108,10 @@ void World::ScheduleRoutine(std::shared_ptr<RoutineRecord> record) {
 
 void World::Step(double dt) {
   clock_.Advance(dt);
+  activityMark_ = activity_;
 
   if (inbox_.HasMessages()) {
+    ++activity_;
     for (auto& m : inbox_.Drain()) {
       if (receiver_) receiver_(m);
       else Log::Write("Host message with no receiver: " + m.objectName + "." + m.methodName);
@@ -114,6 +126,7 @@ void World::Step(double dt) {
       Component* c = toStart_[i];
       if (!c || !c->enabled || !c->gameObject().activeInHierarchy()) continue;
       toStart_[i] = nullptr;
+      ++activity_;
       c->started_ = true;
       c->Start();
     }
@@ -125,14 +138,8 @@ void World::Step(double dt) {
   bool dropped = false;
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = updatables_[i];
-    if (!c || !c->started_ || !c->enabled) continue;
-    // Walking up to the root for every component every frame is the loop's main cost; the
-    // answer only changes when some object's activity or parent does.
-    if (c->activeEpoch_ != activationEpoch_) {
-      c->activeCached_ = c->gameObject().activeInHierarchy();
-      c->activeEpoch_ = activationEpoch_;
-    }
-    if (!c->activeCached_) continue;
+    if (!ComponentRuns(c)) continue;
+    if (c->Use() == Component::FrameUse::EveryFrame) ++activity_;
     c->Update(fdt);
     if (!c->wantsUpdate_ && updatables_[i] == c) {
       updatables_[i] = nullptr;
@@ -145,6 +152,42 @@ void World::Step(double dt) {
   ResumeDueRoutines();
   ApplyDestructions();
   SaveSettings();
+}
+
+std::int64_t World::FramesToSkip(double dt, std::int64_t limit) {
+  if (limit <= 0 || activity_ != activityMark_ || activationChanged_ || inbox_.HasMessages() ||
+      settings_->HasChanges() || soonHead_ < soon_.size())
+    return 0;
+  // Due is the first frame k (1: the next) in which something acts; k - 1 can be skipped.
+  // Any component that must run every frame ends the search at once.
+  for (Component* c : updatables_)
+    if (ComponentRuns(c) && c->Use() == Component::FrameUse::EveryFrame) return 0;
+  std::int64_t due = limit + 1;
+  // The same tests as ResumeDueRoutines and ApplyDestructions, on the clock as it will
+  // be; the nearest first, so that the searches after it are short.
+  if (!wakes_.empty()) {
+    const double wake = wakes_.top().time;
+    due = std::min(due, clock_.FramesUntil(dt, due - 1, [wake](const Clock& c) { return wake <= c.Time() + kTimeEpsilon; }));
+  }
+  if (!destroys_.empty()) {
+    double first = destroys_.front().due;
+    for (const auto& d : destroys_) first = std::min(first, d.due);
+    due = std::min(due, clock_.FramesUntil(dt, due - 1, [first](const Clock& c) { return first <= c.Time() + kTimeEpsilon; }));
+  }
+  for (Component* c : updatables_) {
+    if (due <= 1) return 0;
+    if (ComponentRuns(c) && c->Use() == Component::FrameUse::Timed)
+      due = std::min(due, c->FramesUntilDue(clock_, dt, due - 1));
+  }
+  return due - 1;
+}
+
+void World::SkipFrames(std::int64_t frames, double dt) {
+  if (frames <= 0) return;
+  for (std::int64_t i = 0; i < frames; ++i) clock_.Advance(dt);
+  const float fdt = clock_.DeltaTime();
+  for (Component* c : updatables_)
+    if (ComponentRuns(c) && c->Use() == Component::FrameUse::Timed) c->SkipFrames(frames, fdt);
 }
 
 void World::SaveSettings(bool now) {
@@ -169,9 +212,9 @@ void World::ResumeDueRoutines() {
     if (!listDue && !heapDue) break;
     const bool fromList = listDue && (!heapDue || soon_[soonHead_].time < wakes_.top().time ||
                                       (soon_[soonHead_].time == wakes_.top().time && soon_[soonHead_].seq < wakes_.top().seq));
-    std::weak_ptr<RoutineRecord> weak;
+    std::shared_ptr<RoutineRecord> record;
     if (fromList) {
-      weak = std::move(soon_[soonHead_++].record);
+      record = std::move(soon_[soonHead_++].record);
     } else {
       // Moving the entry out before the pop spares the handle's reference counting; the
       // heap orders by time and sequence only, which stay.
@@ -181,10 +224,10 @@ void World::ResumeDueRoutines() {
         notYet_.push_back(std::move(w));
         continue;
       }
-      weak = std::move(w.record);
+      record = std::move(w.record);
     }
-    auto record = weak.lock();
     if (!record || !record->Alive()) continue;
+    ++activity_;
     record->running = true;
     record->Leaf().resume();
     record->running = false;
@@ -219,6 +262,7 @@ void World::ApplyDestructions() {
 }
 
 void World::DestroyNow(GameObject* object) {
+  ++activity_;
   CallOnDestroy(object);
   std::vector<GameObject*> stack{object};
   while (!stack.empty()) {

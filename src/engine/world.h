@@ -61,6 +61,18 @@ class World {
 
   void Step(double dt);
 
+  // Frame skipping for headless runs. A frame in which no routine is due, no host message
+  // waits, no object is made, shown, hidden or destroyed, nothing is pressed and every
+  // updating component only follows such changes or the clock does nothing that stepping
+  // it would show: FramesToSkip counts how many of the next frames (at most `limit`) are
+  // such, and SkipFrames moves the clock over them as stepping would, so that the frame
+  // after them behaves exactly as if every frame had been stepped. Zero after any frame
+  // in which something happened: the one after it is always stepped.
+  std::int64_t FramesToSkip(double dt, std::int64_t limit);
+  void SkipFrames(std::int64_t frames, double dt);
+  // Something changed outside a frame (a press, a started routine): the next frame is stepped.
+  void NoteActivity() { ++activity_; }
+
   // The session is ending cleanly (the window closed, the host stopped the game): what a
   // player would settle before leaving is settled here, before the last flush.
   Event<> quitting;
@@ -79,7 +91,11 @@ class World {
   // scene rather than to the process, so that a new world starts without the last one's.
   template <typename T>
   T& Local() {
-    std::shared_ptr<void>& slot = locals_[std::type_index(typeid(T))];
+    // Pollers ask for their links every frame: a slot number per type spares hashing the
+    // type's name each time.
+    static const std::size_t index = NextLocalIndex();
+    if (index >= locals_.size()) locals_.resize(index + 1);
+    std::shared_ptr<void>& slot = locals_[index];
     if (!slot) slot = std::make_shared<T>();
     return *static_cast<T*>(slot.get());
   }
@@ -95,18 +111,32 @@ class World {
   void MarkActivationChanged() {
     activationChanged_ = true;
     ++activationEpoch_;
+    ++activity_;
   }
 
  private:
+  static std::size_t NextLocalIndex();
   void ApplyDestructions();
   void DestroyNow(GameObject* object);
   void ResumeDueRoutines();
+  bool ComponentRuns(Component* c) {
+    if (!c || !c->started_ || !c->enabled) return false;
+    // Walking up to the root for every component every frame is the loop's main cost; the
+    // answer only changes when some object's activity or parent does.
+    if (c->activeEpoch_ != activationEpoch_) {
+      c->activeCached_ = c->gameObject().activeInHierarchy();
+      c->activeEpoch_ = activationEpoch_;
+    }
+    return c->activeCached_;
+  }
 
   struct Wake {
     double time;
     std::int64_t frame;
     std::uint64_t seq;
-    std::weak_ptr<RoutineRecord> record;
+    // Owning: taking an entry then moves it instead of locking a weak one; a routine stopped
+    // meanwhile reads as not alive and is dropped.
+    std::shared_ptr<RoutineRecord> record;
     bool operator>(const Wake& o) const { return time != o.time ? time > o.time : seq > o.seq; }
   };
   struct PendingDestroy {
@@ -123,7 +153,7 @@ class World {
   std::function<void(const HostMessage&)> receiver_;
 
   // Before the roots, so that it outlives them: OnDestroy hooks may still reach it.
-  std::unordered_map<std::type_index, std::shared_ptr<void>> locals_;
+  std::vector<std::shared_ptr<void>> locals_;  // by NextLocalIndex's numbers
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> updatables_;   // nulls are compacted after the update phase
   std::vector<Component*> toStart_;
@@ -136,6 +166,8 @@ class World {
   World* previous_ = nullptr;
   bool activationChanged_ = true;  // Start candidates are rescanned only after a change
   std::uint64_t activationEpoch_ = 1;  // counts activity changes; components cache their activity by it
+  std::uint64_t activity_ = 0;      // counts what makes the next frame worth stepping
+  std::uint64_t activityMark_ = 0;  // activity_ when the last frame began
   friend class GameObject;
 };
 

@@ -13,6 +13,7 @@ class SoundSwitchFollower : public engine::Component {
 
   void Awake() override { Follow(); }
   void Update(float) override { Follow(); }
+  FrameUse Use() const override { return FrameUse::OnChange; }
 
  private:
   void Follow() {

@@ -21,6 +21,7 @@ class TableModeSwitch : public engine::Component {
 
   void Awake() override { Apply(); }
   void Update(float) override { Apply(); }
+  FrameUse Use() const override { return FrameUse::OnChange; }
 
  private:
   void Apply();

@@ -38,6 +38,10 @@ class HandRecorder {
   }
 
   bool InProgress() const { return open_ && !resultSeen_; }
+  // For skipping frames: whether Observe has work that waits on the frames themselves,
+  // and whether it reports the hand as too long on a frame at `time`.
+  bool Waiting() const { return pendingBank_.active; }
+  bool TooLongAt(double time) const { return InProgress() && !tooLongReported_ && time - handStart_ > maxHandSeconds_; }
   const HandRecord& Record() const { return record_; }
   // The street the table is on now.
   Street StreetNow() const;

@@ -65,6 +65,8 @@ std::string SimReport::ToText() const {
   if (relaunches) line("Restarts on a new day", n(relaunches));
   line("Virtual time per hand", Fixed(VirtualSecondsPerHand(), 2) + " s");
   line("Virtual time in all", Duration(virtualSeconds));
+  line("Frames per hand", Fixed(PerHand(virtualFrames), 0) + " of virtual time, " + Fixed(PerHand(framesStepped), 0) +
+                              " stepped");
   line("Invariant violations", n(invariantViolations));
   for (const auto& v : violations) s += "  " + v + "\n";
   if (!stoppedEarly.empty()) line("Stopped early", stoppedEarly);

@@ -23,6 +23,8 @@ struct SimReport {
   std::int64_t handsPlayed = 0;  // hands with a verdict; what --hands counts
   double realSeconds = 0;
   double virtualSeconds = 0;
+  std::int64_t virtualFrames = 0;  // frames of virtual time
+  std::int64_t framesStepped = 0;  // of those, the ones the game ran (the rest had nothing to do)
 
   // Verdicts from the player's side.
   std::int64_t showdownWins = 0;
@@ -74,6 +76,7 @@ struct SimReport {
   double Per100(std::int64_t v) const { return handsPlayed ? 100.0 * static_cast<double>(v) / static_cast<double>(handsPlayed) : 0; }
   double Share(std::int64_t v) const { return handsPlayed ? static_cast<double>(v) / static_cast<double>(handsPlayed) : 0; }
   double VirtualSecondsPerHand() const { return handsPlayed ? virtualSeconds / static_cast<double>(handsPlayed) : 0; }
+  double PerHand(std::int64_t v) const { return handsPlayed ? static_cast<double>(v) / static_cast<double>(handsPlayed) : 0; }
 
   // The report for people, several aligned lines.
   std::string ToText() const;

@@ -73,6 +73,8 @@ struct Simulator::Impl {
   double lastProgress = 0;
   double waitStart = 0;
   std::size_t peakObjects = 0;
+  std::int64_t framesStepped = 0;
+  std::int64_t framesSkipped = 0;
 
   Impl(SimOptions o, Simulator& s)
       : opt(std::move(o)),
@@ -134,6 +136,7 @@ struct Simulator::Impl {
     if (refs.game) ledger.Attach(*world, *refs.game);
 
     world->Step(dt);  // start-up: every Start, the emulated host's launch messages
+    ++framesStepped;
     Observe();
   }
 
@@ -231,22 +234,27 @@ struct Simulator::Impl {
 
   // --- the player -------------------------------------------------------------------------
 
-  void Drive() {
-    if (Stopped() || !refs.game) return;
+  // What Drive leaves for the frames after it, if nothing else changes: nothing (those
+  // frames may be skipped), a wallet wait that counts them, or a lobby that marks each
+  // as progress. No: it acted or counts frames, so the next one is stepped.
+  enum class Idle { No, Yes, WaitingForWallet, Progressing };
+
+  Idle Drive() {
+    if (Stopped() || !refs.game) return Idle::Yes;
     auto* popups = PopupManager::Instance;
     if (engine::GameObject* open = popups ? popups->popupOpened.Get() : nullptr) {
       // A popup takes taps once its darkened background has faded in.
-      if (refs.popupGroup && !refs.popupGroup->interactable) return;
+      if (refs.popupGroup && !refs.popupGroup->interactable) return Idle::Yes;
       if (open->name() == "MissionPopup") ClaimMissions();
       else if (!scripted->Act().empty()) Account();
-      return;
+      return Idle::No;
     }
     if (!opt.freeMode && LifeManager::Instance) {
       if (LifeManager::Instance->HpCount() > 0) {
         videoPending = false;
       } else if (!videoPending && Tap(refs.ticketVideo)) {
         videoPending = true;  // the host refills the tickets once the video has played
-        return;
+        return Idle::No;
       }
     }
     // The middle button takes input once its fade-in is over: the player's turn.
@@ -254,15 +262,17 @@ struct Simulator::Impl {
       if (opt.leaveAfterHands > 0 && handsAtTable >= opt.leaveAfterHands && !leaving && Tap(refs.leave)) {
         leaving = true;  // the leave dialog's Yes comes with the popup answers
         recorder.PlayerLeaves();
-        return;
+        return Idle::No;
       }
-      return TakeTurn();
+      TakeTurn();  // the strategy draws its dice even when the press fails
+      return Idle::No;
     }
     if (refs.panel->IsShowingResult()) {
       if (refs.closeResult.object && refs.closeResult.object->activeInHierarchy() && Tap(refs.closeResult)) Account();
-      return;
+      return Idle::Yes;  // a press counts as activity in the world
     }
-    if (!refs.game->IsTableOpen()) Lobby();
+    if (!refs.game->IsTableOpen()) return Lobby();
+    return Idle::Yes;
   }
 
   // The scripted player chooses and presses; what its press put in makes the record's action.
@@ -316,24 +326,31 @@ struct Simulator::Impl {
 
   // --- the lobby --------------------------------------------------------------------------
 
-  void Lobby() {
+  Idle Lobby() {
     if (levelPresses < opt.level) {
       if (Tap(refs.tableUp)) ++levelPresses;
-      return;
+      return Idle::Yes;
     }
-    if (!census.Settle(*world, Now(), launchTime)) return;
-    if (opt.restartEachDay && Now() >= launcher.NextDayAt()) return Relaunch();
+    if (!census.Settle(*world, Now(), launchTime)) return Idle::No;  // it counts frames
+    if (opt.restartEachDay && Now() >= launcher.NextDayAt()) {
+      Relaunch();
+      return Idle::No;
+    }
+    bool firstLook = false;
     if (!missionsTried) {  // once a visit: the store is no place to look every frame
-      missionsTried = true;
+      missionsTried = firstLook = true;
       if (MissionClaimable()) {
         Tap(refs.missionButton);
-        return;
+        return Idle::No;
       }
     }
-    if (!WalletPays()) return;
+    const bool waited = waitingForWallet;
+    if (!WalletPays()) return !firstLook && waited && waitingForWallet ? Idle::WaitingForWallet : Idle::No;
     lastProgress = Now();
-    if (!opt.freeMode && LifeManager::Instance && LifeManager::Instance->HpCount() <= 0) return;  // the video is on
+    if (!opt.freeMode && LifeManager::Instance && LifeManager::Instance->HpCount() <= 0)  // the video is on
+      return firstLook ? Idle::No : Idle::Progressing;
     if (Tap(opt.freeMode ? refs.freeMode : refs.play)) Account();
+    return firstLook ? Idle::No : Idle::Progressing;
   }
 
   // Whether the wallet covers the buy-in; if not, waits for its recovery, or stops the run
@@ -367,14 +384,41 @@ struct Simulator::Impl {
 
   // --- the run ----------------------------------------------------------------------------
 
+  // Jumps over the frames in which neither the game nor the player would do anything: up
+  // to the next one in which the world has work or one of the run's own time limits
+  // falls. What the skipped frames would have counted is counted as they would have.
+  void Skip(Idle idle) {
+    if (recorder.Waiting()) return;
+    constexpr std::int64_t kMostFrames = std::int64_t{1} << 22;
+    std::int64_t n = world->FramesToSkip(dt, kMostFrames);
+    const engine::Clock& clock = world->clock();
+    auto before = [&](auto&& due) {
+      if (n > 0) n = std::min(n, clock.FramesUntil(dt, n, due) - 1);
+    };
+    // The same tests as Observe's and Lobby's, on the clock as it will be.
+    if (!waitingForWallet) before([&](const engine::Clock& c) { return c.Time() - lastProgress > opt.stuckSeconds; });
+    before([&](const engine::Clock& c) { return recorder.TooLongAt(c.Time()); });
+    if (waitingForWallet)
+      before([&](const engine::Clock& c) { return c.Time() - waitStart > 2.0 * ChipManager::kRecoverIntervalSeconds + 60; });
+    if (opt.restartEachDay) before([&](const engine::Clock& c) { return c.Time() >= launcher.NextDayAt(); });
+    if (n <= 0) return;
+    world->SkipFrames(n, dt);
+    framesSkipped += n;
+    if (idle == Idle::WaitingForWallet)
+      for (std::int64_t i = 0; i < n; ++i) Report().walletWaitVirtualSeconds += dt;
+    if (idle == Idle::Progressing) lastProgress = Now();
+  }
+
   std::int64_t Play(std::int64_t hands) {
     const std::int64_t before = Report().handsPlayed;
     const std::int64_t target = before + hands;
     const auto t0 = std::chrono::steady_clock::now();
     while (!Stopped() && Report().handsPlayed < target) {
       world->Step(dt);
+      ++framesStepped;
       Observe();
-      Drive();
+      const Idle idle = Drive();
+      if (!opt.everyFrame && idle != Idle::No && !Stopped()) Skip(idle);
     }
     realTime += std::chrono::steady_clock::now() - t0;
     return Report().handsPlayed - before;
@@ -396,6 +440,8 @@ SimReport Simulator::Report() const {
   r.playerBuyIns = impl_->ledger.counts().playerBuyIns;
   r.walletRecoveries = impl_->ledger.counts().walletRecoveries;
   r.realSeconds = std::chrono::duration<double>(impl_->realTime).count();
+  r.framesStepped = impl_->framesStepped;
+  r.virtualFrames = impl_->framesStepped + impl_->framesSkipped;
   r.virtualSeconds = impl_->launcher.FinishedSeconds() + (impl_->world ? impl_->Now() : 0);
   return r;
 }

@@ -25,6 +25,9 @@ struct SimOptions {
   std::uint64_t seed = 1;
   bool freeMode = false;
   int fps = 60;  // virtual frames per second
+  // Step every frame, also those in which nothing can happen (they are skipped otherwise,
+  // with the same outcome): the check that skipping changes nothing.
+  bool everyFrame = false;
   // The settings file lives here and persists between runs; empty: a first launch kept
   // in memory only.
   std::filesystem::path dataDir;

@@ -51,8 +51,10 @@ void CardMotion::Recycle(engine::Vec3 recyclePoint) {
 
 void CardMotion::Update(float dt) {
   if (isMoving) {
-    const engine::Vec3 pos = engine::Vec3::MoveTowards(gameObject().position(), targetPosition, moveSpeed * dt);
-    gameObject().SetPosition(pos);
+    engine::Vec3 pos;
+    gameObject().MovePosition([&](engine::Vec3 from) {
+      return pos = engine::Vec3::MoveTowards(from, targetPosition, moveSpeed * dt);
+    });
     const float d = (pos - targetPosition).Length();
     if (tilting_) {
       // The tilt grows with the distance covered and is complete on arrival.
@@ -66,8 +68,10 @@ void CardMotion::Update(float dt) {
     }
   }
   if (isRecycling) {
-    const engine::Vec3 pos = engine::Vec3::MoveTowards(gameObject().position(), recyclePosition, recycleMoveSpeed * dt);
-    gameObject().SetPosition(pos);
+    engine::Vec3 pos;
+    gameObject().MovePosition([&](engine::Vec3 from) {
+      return pos = engine::Vec3::MoveTowards(from, recyclePosition, recycleMoveSpeed * dt);
+    });
     if ((pos - recyclePosition).Length() < kRecycleArrival) {
       isRecycling = false;
       world().Destroy(&gameObject());

@@ -139,6 +139,7 @@ class GamePlayManager : public engine::Component {
 
   void Start() override;
   void Update(float dt) override;
+  FrameUse Use() const override { return FrameUse::OnChange; }
 
   // Set-up and the lobby.
   void SetButtonListeners();

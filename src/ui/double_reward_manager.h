@@ -9,6 +9,7 @@ class DoubleRewardManager : public engine::Component {
   bool isMarqueePlayed = false;
 
   void Update(float dt) override;
+  FrameUse Use() const override { return FrameUse::OnChange; }
 
   void playDoubleMarquee();
   void cancelMarquee();

@@ -15,4 +15,8 @@ class LoadingCircle : public engine::Component {
     // Kept within one turn so a long wait loses no precision.
     rectComponent->localEulerAngles.z = std::fmod(rectComponent->localEulerAngles.z + rotateSpeed * dt, 360.0f);
   }
+  FrameUse Use() const override { return FrameUse::Timed; }
+  void SkipFrames(std::int64_t frames, float dt) override {
+    for (std::int64_t i = 0; i < frames; ++i) Update(dt);
+  }
 };

@@ -16,6 +16,10 @@ class Marquee : public engine::Component {
     p.x -= speed * dt;
     if (p.x < -canvasWidth) p = engine::Vec3{canvasWidth, 0, 0};
   }
+  FrameUse Use() const override { return FrameUse::Timed; }
+  void SkipFrames(std::int64_t frames, float dt) override {
+    for (std::int64_t i = 0; i < frames; ++i) Update(dt);
+  }
 
   void setText(const std::string& s) {
     if (auto* t = GetComponent<engine::Text>()) t->text = s;
@@ -34,6 +38,10 @@ class Marquee : public engine::Component {
     auto& p = transform().localPosition;
     p.x -= moveSpeed * dt;
     if (p.x < -marqueeWidth) p.x = marqueeWidth;
+  }
+  FrameUse Use() const override { return FrameUse::Timed; }
+  void SkipFrames(std::int64_t frames, float dt) override {
+    for (std::int64_t i = 0; i < frames; ++i) Update(dt);
   }
 };
 

@@ -43,6 +43,7 @@ class MarqueeManager : public engine::Component {
   void OnDestroy() override;
   void Start() override;
   void Update(float dt) override;
+  FrameUse Use() const override { return FrameUse::OnChange; }
 
   void playDoubleMarquee();
   void cancelMarquee();

@@ -21,6 +21,8 @@ class SaveTroubleNotice : public engine::Component {
 
   void Start() override;
   void Update(float dt) override;
+  // Once it has told, the banner counts down by the frame.
+  FrameUse Use() const override { return told_ ? FrameUse::EveryFrame : FrameUse::OnChange; }
 
   static std::string Message(engine::SettingsStore::Trouble trouble, bool japanese);
 

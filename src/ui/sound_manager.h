@@ -31,6 +31,7 @@ class SoundManager : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
   void Update(float dt) override;  // the source is paused exactly while the game is
+  FrameUse Use() const override { return FrameUse::OnChange; }
 
   void setup();        // icon and volume from "SOUNDSTATE"
   void switchSound();  // 1 becomes 0, anything else 1; then setup

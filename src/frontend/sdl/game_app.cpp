@@ -127,6 +127,8 @@ bool GameApp::Open(std::string& error) {
     // Offscreen, the picture stays in our surface between frames (a window's may not).
     sceneRenderer_->SetTargetSurface(target_);
     sceneRenderer_->SetTargetKeepsPicture(true);
+  } else {
+    sceneRenderer_->SetTargetShowsLastFrame(true);
   }
   audio_ = std::make_unique<AudioOutput>(!options_.offscreen);
   return true;
@@ -182,6 +184,8 @@ engine::Vec2 GameApp::WindowToWorld(float x, float y) const {
 void GameApp::Draw() {
   ++framesDrawn_;
   sceneRenderer_->Render(*world_, viewport_);
+  // The window goes on showing an unchanged picture: an idle lobby draws nothing.
+  if (!target_ && !helpShown_ && !sceneRenderer_->stats().redrawn) return;
   DrawHelp();
   SDL_RenderPresent(renderer_);
 }
@@ -413,6 +417,8 @@ void GameApp::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:
+      // Shown again, uncovered or resized: the window's picture may be gone.
+      if (sceneRenderer_) sceneRenderer_->TargetDrawnOver();
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         int w = 1, h = 1;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -475,6 +481,13 @@ void GameApp::RunWindow() {
     const double dt = std::min(0.1, static_cast<double>(now - last) / freq);
     last = now;
     Frame(dt);
+    // An idle screen (the picture unchanged, nothing due in the game for a few frames)
+    // waits for input instead of looking again sixty times a second.
+    const std::int64_t idle = sceneRenderer_->stats().redrawn || helpShown_ ? 0 : world_->FramesToSkip(1.0 / 60, 6);
+    if (idle > 0) {
+      if (SDL_WaitEventTimeout(&e, static_cast<int>(idle * 1000 / 60))) HandleEvent(e);
+      continue;
+    }
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
     if (spent < 1.0 / 120) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000 * 0.9));
   }

@@ -375,7 +375,7 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
   };
   const bool backdrop = visuals.empty() || !CoversScene(visuals.front()) || commands_.empty() ||
                         !coversPixels(commands_.front());
-  const bool same = keepsPicture_ && lastDrawn_ && bars == (lastBars_ == 1) && backdrop == (lastBackdrop_ == 1) &&
+  const bool same = (keepsPicture_ || showsLastFrame_) && lastDrawn_ && bars == (lastBars_ == 1) && backdrop == (lastBackdrop_ == 1) &&
                     r.x == lastScene_.x && r.y == lastScene_.y && r.w == lastScene_.w && r.h == lastScene_.h &&
                     viewport.outputWidth() == lastOutW_ && viewport.outputHeight() == lastOutH_ &&
                     commands_.size() == lastCommands_.size() &&

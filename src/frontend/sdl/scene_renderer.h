@@ -38,6 +38,9 @@ class SceneRenderer {
   // (a surface of our own): a frame that would draw just what the last one drew is not
   // drawn again.
   void SetTargetKeepsPicture(bool keeps) { keepsPicture_ = keeps; }
+  // A window that is not presented again goes on showing its last frame: a frame that
+  // would draw just that is not drawn (stats().redrawn is false) and need not be presented.
+  void SetTargetShowsLastFrame(bool shows) { showsLastFrame_ = shows; }
   // Something else drew on the target: the next frame is drawn whole.
   void TargetDrawnOver() { lastDrawn_ = false; }
   // The surface a software renderer draws into: blended fills (a popup's dimming) are then
@@ -154,6 +157,7 @@ class SceneRenderer {
   std::unordered_map<const engine::Text*, TextBlock> texts_;
   bool software_ = false;
   bool keepsPicture_ = false;
+  bool showsLastFrame_ = false;
   SDL_Surface* target_ = nullptr;
   SDL_Rect clip_{};  // where drawing is clipped now
   std::vector<Command> commands_, lastCommands_;
