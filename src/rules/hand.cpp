@@ -112,7 +112,7 @@ Hand::Hand() {
 }
 
 void Hand::evaluate() {
-  if (cards.size() <= 7 && !twice_)
+  if (cards.size() <= 7 && !Repeated())
     EvaluateByCounts();
   else
     EvaluateByScan();
@@ -139,7 +139,9 @@ void Hand::EvaluateByCounts() {
   straightLength = bottom >= 0 ? all.Length() : straightLength;
   flushType = -1;
 
-  if (pointCount <= 2 && typeCount < 5 && bottom < 0) {
+  // No card is held twice here, so no rank three or more times and no flush means at most
+  // a second bit per rank and every suit below five.
+  if (!((ones & twos) | (b & d)) && !typeCount.Reaches(5) && bottom < 0) {
     // High card, pair and two pair, most hands, in one pass without a branch: up to two
     // pairs lead (a third, the lowest, competes only as the kicker), the highest other
     // values follow, and the category fills 5 - n places. Values stay four-bit codes
@@ -164,10 +166,10 @@ void Hand::EvaluateUncommon(unsigned ones, unsigned twos, unsigned four, unsigne
   const unsigned exactly2 = twos & ~ones;
   const unsigned exactly3 = ones & twos;
   const bool straight = bottom >= 0;
-  const bool flush = typeCount >= 5;
+  const bool flush = typeCount.Reaches(5);
   if (flush)
     for (int s = 0; s < 4; ++s)
-      if (typeStatistic[s] >= 5) flushType = s;
+      if (typeCount.Of(s) >= 5) flushType = s;
   const unsigned flushSuit = flush ? (held_ >> (16 * flushType)) & 0x1FFFu : 0;
 
   if (flush && straight) {
@@ -187,10 +189,10 @@ void Hand::EvaluateUncommon(unsigned ones, unsigned twos, unsigned four, unsigne
     const RankSet f = kRanks.set[flushSuit];
     decideHand(HandType::Flush, f.Top(0), f.Top(1), f.Top(2), f.Top(3), f.Top(4));
   };
-  if (pointCount == 4) {
+  if (four) {
     const int quad = kRanks.set[four].Top(0);
     decideHand(HandType::FourOfAKind, quad, kRanks.set[held & ~ValueBit(quad)].Top(0), -1, -1, -1);
-  } else if (pointCount == 3) {
+  } else if (exactly3) {
     const int three = kRanks.set[exactly3].Top(0);
     const int pair = kRanks.set[(exactly3 | exactly2) & ~ValueBit(three)].Top(0);
     if (pair >= 0) {
@@ -212,7 +214,8 @@ void Hand::EvaluateUncommon(unsigned ones, unsigned twos, unsigned four, unsigne
 
 void Hand::EvaluateByScan() {
   // count(v) for rank values 0..13, the ace being both 0 and 13.
-  const auto count = [&](int v) { return pointStatistic[v % 13]; };
+  const auto count = [&](int v) { return pointCount.Of(v % 13); };
+  const int most = pointCount;
 
   int run = 0, bottom = -1;
   bool straight = false;
@@ -235,7 +238,7 @@ void Hand::EvaluateByScan() {
   bool flush = false;
   if (typeCount >= 5) {
     for (int s = 0; s < 4; ++s)
-      if (typeStatistic[s] >= 5) flushType = s;
+      if (typeCount.Of(s) >= 5) flushType = s;
     flush = true;
   }
 
@@ -252,7 +255,7 @@ void Hand::EvaluateByScan() {
     }
   }
 
-  if (pointCount == 4) {
+  if (most == 4) {
     int four = -1, kicker = -1;
     for (int v = 13; v >= 1; --v) {
       const int c = count(v);
@@ -262,7 +265,7 @@ void Hand::EvaluateByScan() {
         kicker = v;
     }
     decideHand(HandType::FourOfAKind, four, kicker, -1, -1, -1);
-  } else if (pointCount == 3) {
+  } else if (most == 3) {
     int three = -1, pair = -1, single1 = -1, single2 = -1;
     for (int v = 13; v >= 1; --v) {
       const int c = count(v);
@@ -299,7 +302,7 @@ void Hand::EvaluateByScan() {
     CollectFlush();
   } else if (straight) {
     decideHand(HandType::Straight, bottom + straightLength - 5, -1, -1, -1, -1);
-  } else if (pointCount == 2) {
+  } else if (most == 2) {
     int pairs[3] = {-1, -1, -1}, singles[3] = {-1, -1, -1};
     int np = 0, ns = 0;
     for (int v = 13; v >= 1; --v) {
@@ -314,7 +317,7 @@ void Hand::EvaluateByScan() {
     } else {
       decideHand(HandType::Pair, pairs[0], singles[0], singles[1], singles[2], -1);
     }
-  } else if (pointCount <= 1) {
+  } else if (most <= 1) {
     // Fewer than five values leave the last places at -1 rather than reading past them.
     int values[5] = {-1, -1, -1, -1, -1};
     int n = 0;
@@ -330,7 +333,7 @@ void Hand::CollectFlush() {
   int list[5];
   int n = 0;
   for (int v = 13; v >= 1; --v) {
-    if (pointStatistic[v % 13] == 0) continue;
+    if (pointCount.Of(v % 13) == 0) continue;
     for (const Card* card : cards) {
       if (!card || card->points != v % 13 || card->type != flushType) continue;
       list[n++] = v;

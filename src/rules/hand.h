@@ -61,36 +61,92 @@ class Hand {
     int type_;
   };
 
+  // Cards counted per rank (Keys 13) or per suit (Keys 4) since the clear. It reads as the
+  // most cards counted for one of them, the figure callers compare, and finds that maximum
+  // when read, so that counting a card is one addition. Counts live in lanes of Bits bits
+  // while no card came twice (no deck holds more than 13 of a kind); a repeated card moves
+  // them to plain integers, exact whatever the count.
+  template <int Keys, int Bits>
+  class Tally {
+    static_assert(Keys * Bits < 64, "the top bit marks plain counts");
+
+   public:
+    operator int() const {
+      int most = 0;
+      for (int key = 0; key < Keys; ++key) most = Of(key) > most ? Of(key) : most;
+      return most;
+    }
+    int Of(int key) const {
+      return lanes_ & kPlain ? counts_[key] : static_cast<int>(lanes_ >> (Bits * key) & kLane);
+    }
+
+    void Clear() { lanes_ = 0; }
+    // A card of this key that was not counted before.
+    void CountNew(std::size_t key) { lanes_ += kOne[key]; }
+    // Any card, also one counted before.
+    void CountAgain(unsigned key) {
+      if (!(lanes_ & kPlain)) {
+        for (int k = 0; k < Keys; ++k) counts_[k] = Of(k);
+        lanes_ = kPlain;
+      }
+      ++counts_[key];
+    }
+    // Whether some key has n cards or more (n < 2^(Bits-1)); only while every card is new.
+    bool Reaches(unsigned n) const {
+      constexpr std::uint64_t low = Lanes(1), high = Lanes(std::uint64_t{1} << (Bits - 1));
+      return ((lanes_ + (high - n * low)) & high) != 0;
+    }
+
+   private:
+    static constexpr std::uint64_t kLane = (std::uint64_t{1} << Bits) - 1;
+    static constexpr std::uint64_t kPlain = std::uint64_t{1} << 63;
+    static constexpr std::array<std::uint64_t, Keys> kOne = [] {
+      std::array<std::uint64_t, Keys> one{};
+      for (int key = 0; key < Keys; ++key) one[key] = std::uint64_t{1} << (Bits * key);
+      return one;
+    }();
+    // v in every lane.
+    static constexpr std::uint64_t Lanes(std::uint64_t v) {
+      std::uint64_t all = 0;
+      for (int key = 0; key < Keys; ++key) all |= v << (Bits * key);
+      return all;
+    }
+    std::uint64_t lanes_ = 0;  // or kPlain when counts_ holds the counts
+    std::array<int, Keys> counts_{};
+  };
+
   Hand();
 
   // Forgets every card and the last evaluation. straightLength and flushType stay.
   void Clear() {
-    pointStatistic.fill(0);
-    typeStatistic.fill(0);
-    typeCount = 0;
-    pointCount = 0;
+    pointCount.Clear();
+    typeCount.Clear();
     straightCount = 0;
     type = HandType::Unjudged;
     cards.clear();
     comparisonOrder.fill(-1);
     selectedCards.clear();
     held_ = 0;
-    twice_ = false;
   }
 
-  // Counts a card; the evaluation's hot path, so it only updates counts and one mask.
+  // Counts a card; the evaluation's hot path, so a card met for the first time only sets
+  // its bit and adds to two tallies.
   void Add(Card& card) {
     cards.push_back(&card);
-    const auto p = static_cast<std::uint32_t>(card.points);
-    const auto t = static_cast<std::uint32_t>(card.type);
+    const std::size_t p = static_cast<std::uint32_t>(card.points);
+    const std::size_t t = static_cast<std::uint32_t>(card.type);
     if (p >= 13 || t >= 4) return;  // a rank or suit no deck holds is counted nowhere
-    const int n = ++pointStatistic[std::size_t{p}];
-    pointCount = n > pointCount ? n : pointCount;
-    const int m = ++typeStatistic[std::size_t{t}];
-    typeCount = m > typeCount ? m : typeCount;
-    const std::uint64_t bit = kHeldBit[std::size_t{16 * t + p}];
-    if (held_ & bit) twice_ = true;
+    const std::uint64_t bit = kHeldBit[t][p];
+    if (held_ & bit) [[unlikely]] {
+      // From now on every card comes here, and evaluations take the scan.
+      held_ = kRepeated;
+      pointCount.CountAgain(p);
+      typeCount.CountAgain(t);
+      return;
+    }
     held_ |= bit;
+    pointCount.CountNew(p);
+    typeCount.CountNew(t);
   }
 
   // Finds the best category of the cards added so far and its tie-break values.
@@ -113,13 +169,9 @@ class Hand {
   friend bool operator>(const Hand& hand1, const Hand& hand2);
   friend bool operator<(const Hand& hand1, const Hand& hand2);
 
- private:
-  std::array<int, 13> pointStatistic{};  // cards per points 0..12
-  std::array<int, 4> typeStatistic{};    // cards per suit
-
  public:
-  int typeCount = 0;      // most cards held in one suit
-  int pointCount = 0;     // most cards held of one rank
+  Tally<13, 4> pointCount;  // most cards held of one rank
+  Tally<4, 8> typeCount;    // most cards held in one suit
   int straightCount = 0;  // longest run met by the straight searches since the clear
   HandType type = HandType::Unjudged;
   // Hole cards, then the board in the order dealt. The seat owns the card objects; the
@@ -148,15 +200,17 @@ class Hand {
   void CollectFlush();
   bool Holds(int points, int suit) const;
 
+  bool Repeated() const { return held_ == kRepeated; }
+
   // Sixteen bits per suit, bit v - 1: the card of rank value v (two = 1 ... ace = 13) and
-  // that suit is held. With the statistics above it describes the hand unless twice_.
+  // that suit is held. Once a card comes twice it is kRepeated until the clear.
   std::uint64_t held_ = 0;
-  bool twice_ = false;  // some card was added twice
-  // The bit of held_ for each card, by 16 * type + points.
-  static constexpr std::array<std::uint64_t, 64> kHeldBit = [] {
-    std::array<std::uint64_t, 64> bit{};
+  static constexpr std::uint64_t kRepeated = ~std::uint64_t{0};
+  // The bit of held_ for each card, by type and points.
+  static constexpr std::array<std::array<std::uint64_t, 16>, 4> kHeldBit = [] {
+    std::array<std::array<std::uint64_t, 16>, 4> bit{};
     for (unsigned t = 0; t < 4; ++t)
-      for (unsigned p = 0; p < 13; ++p) bit[16 * t + p] = std::uint64_t{1} << (16 * t + (p + 12) % 13);
+      for (unsigned p = 0; p < 13; ++p) bit[t][p] = std::uint64_t{1} << (16 * t + (p + 12) % 13);
     return bit;
   }();
 };
