@@ -61,58 +61,106 @@ class Hand {
     int type_;
   };
 
-  // Cards counted per rank (Keys 13) or per suit (Keys 4) since the clear. It reads as the
-  // most cards counted for one of them, the figure callers compare, and finds that maximum
-  // when read, so that counting a card is one addition. Counts live in lanes of Bits bits
-  // while no card came twice (no deck holds more than 13 of a kind); a repeated card moves
-  // them to plain integers, exact whatever the count.
-  template <int Keys, int Bits>
-  class Tally {
-    static_assert(Keys * Bits < 64, "the top bit marks plain counts");
-
+  // The cards held since the clear, read as the most cards held of one rank, the figure
+  // callers compare; it finds that maximum when read, so that adding a card is one bit.
+  // While no card came twice it is their set, sixteen bits per suit, bit v - 1 for the card
+  // of rank value v (two = 1 ... ace = 13), which the evaluation reads as it is; a card
+  // added again turns it into plain counts per rank, exact whatever the count.
+  class RankTally {
    public:
     operator int() const {
       int most = 0;
-      for (int key = 0; key < Keys; ++key) most = Of(key) > most ? Of(key) : most;
+      for (int points = 0; points < 13; ++points) most = Of(points) > most ? Of(points) : most;
       return most;
     }
-    int Of(int key) const {
-      return lanes_ & kPlain ? counts_[key] : static_cast<int>(lanes_ >> (Bits * key) & kLane);
+    // Cards held of one rank, by points.
+    int Of(int points) const {
+      if (Repeated()) return counts_[points];
+      const std::uint64_t suits = cards_ >> (points + 12) % 13 & kEverySuit;
+      return static_cast<int>(suits * kEverySuit >> 48);
     }
+    bool Repeated() const { return cards_ == kRepeated; }
+    std::uint64_t Cards() const { return cards_; }  // while not Repeated()
 
-    void Clear() { lanes_ = 0; }
-    // A card of this key that was not counted before.
-    void CountNew(std::size_t key) { lanes_ += kOne[key]; }
-    // Any card, also one counted before.
-    void CountAgain(unsigned key) {
-      if (!(lanes_ & kPlain)) {
-        for (int k = 0; k < Keys; ++k) counts_[k] = Of(k);
-        lanes_ = kPlain;
+    void Clear() { cards_ = 0; }
+    // Whether the card of this bit (see kHeldBit) can be added as a new one, and adding it.
+    bool IsNew(std::uint64_t bit) const { return !(cards_ & bit); }
+    void AddNew(std::uint64_t bit) { cards_ |= bit; }
+    // Any card of these points, also one held before.
+    void AddAgain(unsigned points) {
+      if (!Repeated()) {
+        for (int k = 0; k < 13; ++k) counts_[k] = Of(k);
+        cards_ = kRepeated;
       }
-      ++counts_[key];
-    }
-    // Whether some key has n cards or more (n < 2^(Bits-1)); only while every card is new.
-    bool Reaches(unsigned n) const {
-      constexpr std::uint64_t low = Lanes(1), high = Lanes(std::uint64_t{1} << (Bits - 1));
-      return ((lanes_ + (high - n * low)) & high) != 0;
+      ++counts_[points];
     }
 
    private:
-    static constexpr std::uint64_t kLane = (std::uint64_t{1} << Bits) - 1;
-    static constexpr std::uint64_t kPlain = std::uint64_t{1} << 63;
-    static constexpr std::array<std::uint64_t, Keys> kOne = [] {
-      std::array<std::uint64_t, Keys> one{};
-      for (int key = 0; key < Keys; ++key) one[key] = std::uint64_t{1} << (Bits * key);
-      return one;
-    }();
-    // v in every lane.
-    static constexpr std::uint64_t Lanes(std::uint64_t v) {
-      std::uint64_t all = 0;
-      for (int key = 0; key < Keys; ++key) all |= v << (Bits * key);
-      return all;
+    static constexpr std::uint64_t kEverySuit = 0x0001000100010001u;
+    static constexpr std::uint64_t kRepeated = ~std::uint64_t{0};  // every later card is added again
+    std::uint64_t cards_ = 0;
+    std::array<int, 13> counts_{};
+  };
+
+  // Cards held per suit since the clear, read as the most cards held in one suit: eight
+  // bits per suit while no card came twice (no deck holds more than 13 of a suit), plain
+  // counts after.
+  class SuitTally {
+   public:
+    operator int() const {
+      int most = 0;
+      for (int suit = 0; suit < 4; ++suit) most = Of(suit) > most ? Of(suit) : most;
+      return most;
     }
+    int Of(int suit) const { return lanes_ & kPlain ? counts_[suit] : static_cast<int>(lanes_ >> (8 * suit) & 0xFFu); }
+
+    void Clear() { lanes_ = 0; }
+    void AddNew(std::size_t suit) { lanes_ += kOne[suit]; }
+    void AddAgain(unsigned suit) {
+      if (!(lanes_ & kPlain)) {
+        for (int s = 0; s < 4; ++s) counts_[s] = Of(s);
+        lanes_ = kPlain;
+      }
+      ++counts_[suit];
+    }
+    // Whether a suit holds five cards or more; only while no card came twice.
+    bool HasFive() const { return ((lanes_ + 0x7B7B7B7Bu) & 0x80808080u) != 0; }
+
+   private:
+    static constexpr std::uint64_t kPlain = std::uint64_t{1} << 63;
+    static constexpr std::array<std::uint64_t, 4> kOne = {1, 1u << 8, 1u << 16, 1u << 24};
     std::uint64_t lanes_ = 0;  // or kPlain when counts_ holds the counts
-    std::array<int, Keys> counts_{};
+    std::array<int, 4> counts_{};
+  };
+
+  // The cards of a hand in the order added, with the vector operations callers use. A
+  // showdown's seven stay in place, so adding one never calls out and the counts around
+  // it can stay in registers; an eighth moves them all to the heap.
+  class CardList {
+   public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Card** begin() { return size_ > kPlaces ? more_.data() : places_.data(); }
+    Card** end() { return begin() + size_; }
+    Card* const* begin() const { return size_ > kPlaces ? more_.data() : places_.data(); }
+    Card* const* end() const { return begin() + size_; }
+    Card*& operator[](std::size_t i) { return begin()[i]; }
+    Card* const& operator[](std::size_t i) const { return begin()[i]; }
+
+    void push_back(Card* card) {
+      if (size_ < kPlaces)
+        places_[size_++] = card;
+      else
+        Spill(card);
+    }
+    void clear() { size_ = 0; }
+
+   private:
+    static constexpr std::size_t kPlaces = 7;
+    void Spill(Card* card);
+    std::array<Card*, kPlaces> places_{};
+    std::vector<Card*> more_;  // every card once there are more than kPlaces
+    std::size_t size_ = 0;
   };
 
   Hand();
@@ -126,31 +174,33 @@ class Hand {
     cards.clear();
     comparisonOrder.fill(-1);
     selectedCards.clear();
-    held_ = 0;
   }
 
   // Counts a card; the evaluation's hot path, so a card met for the first time only sets
-  // its bit and adds to two tallies.
+  // its bit and adds one to its suit.
   void Add(Card& card) {
     cards.push_back(&card);
     const std::size_t p = static_cast<std::uint32_t>(card.points);
     const std::size_t t = static_cast<std::uint32_t>(card.type);
     if (p >= 13 || t >= 4) return;  // a rank or suit no deck holds is counted nowhere
     const std::uint64_t bit = kHeldBit[t][p];
-    if (held_ & bit) [[unlikely]] {
+    if (!pointCount.IsNew(bit)) [[unlikely]] {
       // From now on every card comes here, and evaluations take the scan.
-      held_ = kRepeated;
-      pointCount.CountAgain(p);
-      typeCount.CountAgain(t);
+      pointCount.AddAgain(p);
+      typeCount.AddAgain(t);
       return;
     }
-    held_ |= bit;
-    pointCount.CountNew(p);
-    typeCount.CountNew(t);
+    pointCount.AddNew(bit);
+    typeCount.AddNew(t);
   }
 
   // Finds the best category of the cards added so far and its tie-break values.
-  void evaluate();
+  void evaluate() {
+    if (cards.size() <= 7 && !pointCount.Repeated())
+      EvaluateByCounts();
+    else
+      EvaluateByScan();
+  }
   void decideHand(HandType handType, int d0, int d1, int d2, int d3, int d4) {
     type = handType;
     comparisonOrder = {d0, d1, d2, d3, d4};
@@ -170,14 +220,14 @@ class Hand {
   friend bool operator<(const Hand& hand1, const Hand& hand2);
 
  public:
-  Tally<13, 4> pointCount;  // most cards held of one rank
-  Tally<4, 8> typeCount;    // most cards held in one suit
+  RankTally pointCount;  // most cards held of one rank
+  SuitTally typeCount;   // most cards held in one suit
   int straightCount = 0;  // longest run met by the straight searches since the clear
   HandType type = HandType::Unjudged;
   // Hole cards, then the board in the order dealt. The seat owns the card objects; the
   // selection of the winning cards reads them, so they must outlive their place here
   // (the seat clears its hand when the cards leave the table). Empty entries are skipped.
-  std::vector<Card*> cards;
+  CardList cards;
 
  private:
   std::array<int, 5> comparisonOrder{-1, -1, -1, -1, -1};
@@ -195,18 +245,12 @@ class Hand {
   // rules step by step and serves every hand.
   void EvaluateByCounts();
   // Every category but high card, pair and two pair without a straight or a flush.
-  void EvaluateUncommon(unsigned ones, unsigned twos, unsigned four, unsigned held, int bottom);
+  void EvaluateUncommon(unsigned ones, unsigned twos, unsigned four, int bottom, bool flush);
   void EvaluateByScan();
   void CollectFlush();
   bool Holds(int points, int suit) const;
 
-  bool Repeated() const { return held_ == kRepeated; }
-
-  // Sixteen bits per suit, bit v - 1: the card of rank value v (two = 1 ... ace = 13) and
-  // that suit is held. Once a card comes twice it is kRepeated until the clear.
-  std::uint64_t held_ = 0;
-  static constexpr std::uint64_t kRepeated = ~std::uint64_t{0};
-  // The bit of held_ for each card, by type and points.
+  // The bit of each card in the set pointCount keeps, by type and points.
   static constexpr std::array<std::array<std::uint64_t, 16>, 4> kHeldBit = [] {
     std::array<std::array<std::uint64_t, 16>, 4> bit{};
     for (unsigned t = 0; t < 4; ++t)
