@@ -26,7 +26,8 @@ class RankSet {
   int Longest() const { return static_cast<int>(bits_ >> 20 & 15u); }     // longest run the search meets
   int Bottom() const { return static_cast<int>(bits_ >> 24 & 15u) - 1; }  // of the run of five or more, or -1
   int Length() const { return static_cast<int>(bits_ >> 28); }            // that run's length
-  std::uint32_t TopBits() const { return bits_ & 0xFFFFFu; }
+  std::uint32_t Straight() const { return bits_ & 0x0F000000u; }          // not 0 for a run of five or more
+  std::uint32_t Bits() const { return bits_; }  // the values in the low 20
 
   static constexpr RankSet Of(unsigned ranks) {
     std::uint32_t bits = 0;
@@ -122,6 +123,15 @@ void Hand::CardList::Spill(Card* card) {
   ++size_;
 }
 
+void Hand::AddBeyondSeven(Card& card) {
+  cards.push_back(&card);
+  const auto p = static_cast<std::uint32_t>(card.points);
+  const auto t = static_cast<std::uint32_t>(card.type);
+  if (p >= 13 || t >= 4) return;
+  pointCount.CountPlain(static_cast<int>(p));
+  typeCount.CountPlain(static_cast<int>(t));
+}
+
 Hand::Hand() {
   selectedCards.reserve(5);
   Clear();
@@ -146,27 +156,28 @@ void Hand::EvaluateByCounts() {
 
   const RankSet all = kRanks.set[held];
   straightCount = std::max(straightCount, all.Longest());
-  const int bottom = all.Bottom();
-  straightLength = bottom >= 0 ? all.Length() : straightLength;
   flushType = -1;
-  const bool flush = typeCount.HasFive();
+  const std::uint64_t flush = typeCount.Fives();
 
-  if (!((ones & twos) | four) && !flush && bottom < 0) {
+  if (!((ones & twos) | four | flush | all.Straight())) {
     // High card, pair and two pair, most hands, without a branch: up to two pairs lead (a
     // third, the lowest, competes only as the kicker), the highest other values follow, and
     // the category fills 5 - n places. Values stay four-bit codes until they are written.
     const unsigned below = twos & (twos - 1);
     const unsigned pairBits = below & (below - 1) ? below : twos;
     const unsigned shift = 4 * ((twos != 0) + (below != 0));  // four bits per pair
+    // The mask also drops what the table keeps above the values.
     const std::uint32_t order =
-        kRanks.set[pairBits].TopBits() | ((kRanks.set[held & ~pairBits].TopBits() << shift) & (0xFFFFFu >> shift));
+        (kRanks.set[pairBits].Bits() | kRanks.set[held & ~pairBits].Bits() << shift) & (0xFFFFFu >> shift);
     type = static_cast<HandType>(static_cast<int>(HandType::HighCard) - static_cast<int>(shift / 4));
     std::memcpy(&comparisonOrder[0], &kValuePairs.pair[order & 0xFFu], sizeof(int) * 2);
     std::memcpy(&comparisonOrder[2], &kValuePairs.pair[order >> 8 & 0xFFu], sizeof(int) * 2);
     comparisonOrder[4] = static_cast<int>(order >> 16) - 1;
     return;
   }
-  EvaluateUncommon(ones, twos, four, bottom, flush);
+  const int bottom = all.Bottom();
+  if (bottom >= 0) straightLength = all.Length();
+  EvaluateUncommon(ones, twos, four, bottom, flush != 0);
 }
 
 void Hand::EvaluateUncommon(unsigned ones, unsigned twos, unsigned four, int bottom, bool flush) {

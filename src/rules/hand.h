@@ -61,82 +61,79 @@ class Hand {
     int type_;
   };
 
-  // The cards held since the clear, read as the most cards held of one rank, the figure
-  // callers compare; it finds that maximum when read, so that adding a card is one bit.
-  // While no card came twice it is their set, sixteen bits per suit, bit v - 1 for the card
-  // of rank value v (two = 1 ... ace = 13), which the evaluation reads as it is; a card
-  // added again turns it into plain counts per rank, exact whatever the count.
-  class RankTally {
+  // Cards counted per key, rank (by points) or suit, since the clear. It reads as the most
+  // cards counted for one key, the figure callers compare, and finds that maximum when
+  // read, so that counting a card is one addition: up to seven cards the counts are lanes
+  // of Bits bits in one word, and from the eighth plain integers, exact whatever the count.
+  template <int Keys, int Bits>
+  class Tally {
+    static_assert(Keys * Bits < 64, "the top bit marks plain counts");
+
    public:
     operator int() const {
       int most = 0;
-      for (int points = 0; points < 13; ++points) most = Of(points) > most ? Of(points) : most;
+      for (int key = 0; key < Keys; ++key) most = Of(key) > most ? Of(key) : most;
       return most;
     }
-    // Cards held of one rank, by points.
-    int Of(int points) const {
-      if (Repeated()) return counts_[points];
-      const std::uint64_t suits = cards_ >> (points + 12) % 13 & kEverySuit;
-      return static_cast<int>(suits * kEverySuit >> 48);
+    int Of(int key) const {
+      return lanes_ & kPlain ? counts_[key] : static_cast<int>(lanes_ >> (Bits * key) & kLane);
     }
-    bool Repeated() const { return cards_ == kRepeated; }
-    std::uint64_t Cards() const { return cards_; }  // while not Repeated()
-
-    void Clear() { cards_ = 0; }
-    // Whether the card of this bit (see kHeldBit) can be added as a new one, and adding it.
-    bool IsNew(std::uint64_t bit) const { return !(cards_ & bit); }
-    void AddNew(std::uint64_t bit) { cards_ |= bit; }
-    // Any card of these points, also one held before.
-    void AddAgain(unsigned points) {
-      if (!Repeated()) {
-        for (int k = 0; k < 13; ++k) counts_[k] = Of(k);
-        cards_ = kRepeated;
-      }
-      ++counts_[points];
-    }
-
-   private:
-    static constexpr std::uint64_t kEverySuit = 0x0001000100010001u;
-    static constexpr std::uint64_t kRepeated = ~std::uint64_t{0};  // every later card is added again
-    std::uint64_t cards_ = 0;
-    std::array<int, 13> counts_{};
-  };
-
-  // Cards held per suit since the clear, read as the most cards held in one suit: eight
-  // bits per suit while no card came twice (no deck holds more than 13 of a suit), plain
-  // counts after.
-  class SuitTally {
-   public:
-    operator int() const {
-      int most = 0;
-      for (int suit = 0; suit < 4; ++suit) most = Of(suit) > most ? Of(suit) : most;
-      return most;
-    }
-    int Of(int suit) const { return lanes_ & kPlain ? counts_[suit] : static_cast<int>(lanes_ >> (8 * suit) & 0xFFu); }
 
     void Clear() { lanes_ = 0; }
-    void AddNew(std::size_t suit) { lanes_ += kOne[suit]; }
-    void AddAgain(unsigned suit) {
+    // `one` is 1 << (Bits * key), or 0 to count nothing; only up to seven cards.
+    void Count(std::uint64_t one) { lanes_ += one; }
+    void CountPlain(int key) {
       if (!(lanes_ & kPlain)) {
-        for (int s = 0; s < 4; ++s) counts_[s] = Of(s);
+        for (int k = 0; k < Keys; ++k) counts_[k] = Of(k);
         lanes_ = kPlain;
       }
-      ++counts_[suit];
+      ++counts_[key];
     }
-    // Whether a suit holds five cards or more; only while no card came twice.
-    bool HasFive() const { return ((lanes_ + 0x7B7B7B7Bu) & 0x80808080u) != 0; }
+
+   protected:
+    std::uint64_t lanes_ = 0;  // or kPlain when counts_ holds the counts
 
    private:
+    static constexpr std::uint64_t kLane = (std::uint64_t{1} << Bits) - 1;
     static constexpr std::uint64_t kPlain = std::uint64_t{1} << 63;
-    static constexpr std::array<std::uint64_t, 4> kOne = {1, 1u << 8, 1u << 16, 1u << 24};
-    std::uint64_t lanes_ = 0;  // or kPlain when counts_ holds the counts
-    std::array<int, 4> counts_{};
+    std::array<int, Keys> counts_{};
+  };
+
+  // Cards per rank, and up to seven cards also their set, which the evaluation reads:
+  // sixteen bits per suit, bit v - 1 for the card of rank value v (two = 1 ... ace = 13).
+  class RankTally : public Tally<13, 4> {
+   public:
+    void Clear() {
+      Tally::Clear();
+      cards_ = 0;
+      sum_ = 0;
+    }
+    void Hold(std::uint64_t bit, std::uint64_t one) {
+      cards_ |= bit;
+      sum_ += bit;
+      Count(one);
+    }
+    std::uint64_t Cards() const { return cards_; }
+    bool Repeated() const { return sum_ != cards_; }  // some card came twice
+
+   private:
+    std::uint64_t cards_ = 0;
+    std::uint64_t sum_ = 0;  // of the bits with repeats, which no seven cards carry past bit 63
+  };
+
+  // Cards per suit.
+  class SuitTally : public Tally<4, 8> {
+   public:
+    // Not 0 when a suit holds five cards or more; only up to seven cards.
+    std::uint64_t Fives() const { return (lanes_ + 0x7B7B7B7Bu) & 0x80808080u; }
   };
 
   // The cards of a hand in the order added, with the vector operations callers use. A
   // showdown's seven stay in place, so adding one never calls out and the counts around
   // it can stay in registers; an eighth moves them all to the heap.
   class CardList {
+    friend class Hand;
+
    public:
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -157,6 +154,7 @@ class Hand {
 
    private:
     static constexpr std::size_t kPlaces = 7;
+    void Place(Card* card) { places_[size_++] = card; }  // while size_ < kPlaces
     void Spill(Card* card);
     std::array<Card*, kPlaces> places_{};
     std::vector<Card*> more_;  // every card once there are more than kPlaces
@@ -176,27 +174,25 @@ class Hand {
     selectedCards.clear();
   }
 
-  // Counts a card; the evaluation's hot path, so a card met for the first time only sets
-  // its bit and adds one to its suit.
+  // Counts a card; the evaluation's hot path, so up to the seventh card it runs straight
+  // through, and the counts can stay in registers from one card to the next.
   void Add(Card& card) {
-    cards.push_back(&card);
-    const std::size_t p = static_cast<std::uint32_t>(card.points);
-    const std::size_t t = static_cast<std::uint32_t>(card.type);
-    if (p >= 13 || t >= 4) return;  // a rank or suit no deck holds is counted nowhere
-    const std::uint64_t bit = kHeldBit[t][p];
-    if (!pointCount.IsNew(bit)) [[unlikely]] {
-      // From now on every card comes here, and evaluations take the scan.
-      pointCount.AddAgain(p);
-      typeCount.AddAgain(t);
+    if (cards.size() >= CardList::kPlaces) [[unlikely]] {
+      AddBeyondSeven(card);
       return;
     }
-    pointCount.AddNew(bit);
-    typeCount.AddNew(t);
+    cards.Place(&card);
+    const std::size_t p = static_cast<std::uint32_t>(card.points);
+    const std::size_t t = static_cast<std::uint32_t>(card.type);
+    // A rank or suit no deck holds is counted nowhere: its entries add nothing.
+    const std::size_t i = (p < 13) & (t < 4) ? 4 * p + t : kStray;
+    pointCount.Hold(kCardBits.held[i], kCardBits.rank[i]);
+    typeCount.Count(kCardBits.suit[i]);
   }
 
   // Finds the best category of the cards added so far and its tie-break values.
   void evaluate() {
-    if (cards.size() <= 7 && !pointCount.Repeated())
+    if (cards.size() <= CardList::kPlaces && !pointCount.Repeated())
       EvaluateByCounts();
     else
       EvaluateByScan();
@@ -250,12 +246,22 @@ class Hand {
   void CollectFlush();
   bool Holds(int points, int suit) const;
 
-  // The bit of each card in the set pointCount keeps, by type and points.
-  static constexpr std::array<std::array<std::uint64_t, 16>, 4> kHeldBit = [] {
-    std::array<std::array<std::uint64_t, 16>, 4> bit{};
-    for (unsigned t = 0; t < 4; ++t)
-      for (unsigned p = 0; p < 13; ++p) bit[t][p] = std::uint64_t{1} << (16 * t + (p + 12) % 13);
-    return bit;
+  void AddBeyondSeven(Card& card);
+
+  // What each card adds to the tallies, by 4 * points + type; kStray adds nothing.
+  static constexpr std::size_t kStray = 52;
+  struct CardBits {
+    std::array<std::uint64_t, kStray + 1> held, rank, suit;
+  };
+  static constexpr CardBits kCardBits = [] {
+    CardBits bits{};
+    for (int p = 0; p < 13; ++p)
+      for (int t = 0; t < 4; ++t) {
+        bits.held[4 * p + t] = std::uint64_t{1} << (16 * t + (p + 12) % 13);
+        bits.rank[4 * p + t] = std::uint64_t{1} << (4 * p);
+        bits.suit[4 * p + t] = std::uint64_t{1} << (8 * t);
+      }
+    return bits;
   }();
 };
 
