@@ -143,29 +143,28 @@ bool Hand::Holds(int points, int suit) const {
   return false;
 }
 
-void Hand::EvaluateByCounts() {
+void Hand::EvaluateByCounts(std::uint64_t held52, std::uint64_t flush) {
   // Per rank, the number of suits holding it, summed bitwise across the four suit masks:
   // suit 0 with suit 1 and suit 2 with suit 3 side by side in one word, then the two sums.
-  const std::uint64_t cards = pointCount.Cards();
-  const std::uint64_t a = cards ^ (cards >> 16), b = cards & (cards >> 16);
+  const std::uint64_t a = held52 ^ (held52 >> 16), b = held52 & (held52 >> 16);
   const auto low = [](std::uint64_t lanes) { return static_cast<unsigned>(lanes) & 0x1FFFu; };
-  const unsigned ones = low(a ^ (a >> 32));                 // bit 0 of the count
+  const unsigned ones = low(a ^ (a >> 32));                    // bit 0 of the count
   const unsigned twos = low(b ^ (b >> 32) ^ (a & (a >> 32)));  // bit 1
-  const unsigned four = low(b & (b >> 32));                 // bit 2: all four suits
+  const unsigned four = low(b & (b >> 32));                    // bit 2: all four suits
   const unsigned held = ones | twos | four;
 
   const RankSet all = kRanks.set[held];
   straightCount = std::max(straightCount, all.Longest());
   flushType = -1;
-  const std::uint64_t flush = typeCount.Fives();
 
+  // Neither a rank three or four times, nor a flush, nor a straight.
   if (!((ones & twos) | four | flush | all.Straight())) {
     // High card, pair and two pair, most hands, without a branch: up to two pairs lead (a
     // third, the lowest, competes only as the kicker), the highest other values follow, and
-    // the category fills 5 - n places. Values stay four-bit codes until they are written.
+    // n pairs fill 5 - n places. Values stay four-bit codes until they are written.
     const unsigned below = twos & (twos - 1);
     const unsigned pairBits = below & (below - 1) ? below : twos;
-    const unsigned shift = 4 * ((twos != 0) + (below != 0));  // four bits per pair
+    const unsigned shift = 4 * ((twos != 0) + (below != 0));  // 4 n
     // The mask also drops what the table keeps above the values.
     const std::uint32_t order =
         (kRanks.set[pairBits].Bits() | kRanks.set[held & ~pairBits].Bits() << shift) & (0xFFFFFu >> shift);

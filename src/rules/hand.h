@@ -99,7 +99,7 @@ class Hand {
     std::array<int, Keys> counts_{};
   };
 
-  // Cards per rank, and up to seven cards also their set, which the evaluation reads:
+  // Cards per rank, and up to the seventh card also their set, which the evaluation reads:
   // sixteen bits per suit, bit v - 1 for the card of rank value v (two = 1 ... ace = 13).
   class RankTally : public Tally<13, 4> {
    public:
@@ -118,7 +118,9 @@ class Hand {
 
    private:
     std::uint64_t cards_ = 0;
-    std::uint64_t sum_ = 0;  // of the bits with repeats, which no seven cards carry past bit 63
+    // The bits added, repeats included: it parts from cards_ once a card comes twice, and
+    // seven cards cannot carry it past bit 63.
+    std::uint64_t sum_ = 0;
   };
 
   // Cards per suit.
@@ -193,7 +195,7 @@ class Hand {
   // Finds the best category of the cards added so far and its tie-break values.
   void evaluate() {
     if (cards.size() <= CardList::kPlaces && !pointCount.Repeated())
-      EvaluateByCounts();
+      EvaluateByCounts(pointCount.Cards(), typeCount.Fives());
     else
       EvaluateByScan();
   }
@@ -237,9 +239,10 @@ class Hand {
   friend struct HandInternals;  // lets the tests run either evaluation path
 
   // Both paths give the same result for every hand. The counts path reads bit masks and
-  // small tables; it serves hands of up to seven cards, none twice. The scan follows the
-  // rules step by step and serves every hand.
-  void EvaluateByCounts();
+  // small tables; it serves hands of up to seven cards, none twice, and takes the card set
+  // and SuitTally::Fives in registers. The scan follows the rules step by step and serves
+  // every hand.
+  void EvaluateByCounts(std::uint64_t held52, std::uint64_t fives);
   // Every category but high card, pair and two pair without a straight or a flush.
   void EvaluateUncommon(unsigned ones, unsigned twos, unsigned four, int bottom, bool flush);
   void EvaluateByScan();
