@@ -1,7 +1,9 @@
 #include "rules/hand.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstring>
 
 #include "engine/log.h"
 
@@ -14,23 +16,24 @@ constexpr const char* kHandTypeNames[HandTypeCount] = {"StraightFlush", "FourOfA
 
 // Everything the rules read from a set of ranks alone (bit v - 1: rank value v present),
 // worked out once for all 8192 sets and packed in 32 bits to keep the table within the
-// first level cache: the five highest values (-1 where fewer are present), four bits
-// each stored as value - 6, then what the straight search meets.
+// first level cache: the five highest values, four bits each stored as value + 1 (0 where
+// fewer are present, so that a code shifted along brings its own blanks), then what the
+// straight search meets.
 class RankSet {
  public:
   constexpr explicit RankSet(std::uint32_t bits = 0) : bits_(bits) {}
-  int Top(int i) const { return static_cast<int>(static_cast<std::int32_t>(bits_ << (28 - 4 * i)) >> 28) + 6; }
+  int Top(int i) const { return static_cast<int>(bits_ >> (4 * i) & 15u) - 1; }
   int Longest() const { return static_cast<int>(bits_ >> 20 & 15u); }     // longest run the search meets
   int Bottom() const { return static_cast<int>(bits_ >> 24 & 15u) - 1; }  // of the run of five or more, or -1
   int Length() const { return static_cast<int>(bits_ >> 28); }            // that run's length
-  std::uint32_t TopBits() const { return bits_ & 0xFFFFFu; }
+  std::uint32_t Straight() const { return bits_ & 0x0F000000u; }          // not 0 for a run of five or more
+  std::uint32_t Bits() const { return bits_; }  // the values in the low 20
 
   static constexpr RankSet Of(unsigned ranks) {
     std::uint32_t bits = 0;
     int n = 0;
     for (int v = 13; v >= 1; --v)
-      if (n < 5 && (ranks & (1u << (v - 1)))) bits |= static_cast<std::uint32_t>(v - 6 + 16) % 16 << (4 * n++);
-    for (; n < 5; ++n) bits |= static_cast<std::uint32_t>(-1 - 6 + 16) << (4 * n);
+      if (n < 5 && (ranks & (1u << (v - 1)))) bits |= static_cast<std::uint32_t>(v + 1) << (4 * n++);
     int run = 0, longest = 0, bottom = -1, length = 0;
     for (int v = 13; v >= 0; --v) {
       if (ranks & (1u << (v == 0 ? 12 : v - 1))) {
@@ -60,7 +63,16 @@ struct RankTable {
   }
 };
 constexpr RankTable kRanks;
-constexpr std::uint32_t kNoValues = 0x99999;  // five places of -1 (-1 - 6 in four bits)
+
+// Two value codes of a RankSet (eight bits) as the two values they stand for, so that five
+// values are written in three steps.
+struct ValuePairs {
+  std::array<int, 2> pair[256];
+  constexpr ValuePairs() : pair{} {
+    for (int code = 0; code < 256; ++code) pair[code] = {(code & 15) - 1, (code >> 4) - 1};
+  }
+};
+constexpr ValuePairs kValuePairs;
 
 // The mask bit of a rank value 1..13.
 inline unsigned ValueBit(int value) {
@@ -105,17 +117,24 @@ std::string Hand::SimpleCard::ToString() const {
   return std::to_string(type_) + " " + std::to_string(point_);
 }
 
-Hand::Hand() {
-  cards.reserve(7);
-  selectedCards.reserve(5);
-  Clear();
+void Hand::CardList::Spill(Card* card) {
+  if (size_ == kPlaces) more_.assign(places_.begin(), places_.end());
+  more_.push_back(card);
+  ++size_;
 }
 
-void Hand::evaluate() {
-  if (cards.size() <= 7 && !twice_)
-    EvaluateByCounts();
-  else
-    EvaluateByScan();
+void Hand::AddBeyondSeven(Card& card) {
+  cards.push_back(&card);
+  const auto p = static_cast<std::uint32_t>(card.points);
+  const auto t = static_cast<std::uint32_t>(card.type);
+  if (p >= 13 || t >= 4) return;
+  pointCount.CountPlain(static_cast<int>(p));
+  typeCount.CountPlain(static_cast<int>(t));
+}
+
+Hand::Hand() {
+  selectedCards.reserve(5);
+  Clear();
 }
 
 bool Hand::Holds(int points, int suit) const {
@@ -124,51 +143,52 @@ bool Hand::Holds(int points, int suit) const {
   return false;
 }
 
-void Hand::EvaluateByCounts() {
-  // Per rank, the number of suits holding it, summed bitwise across the four suit masks.
-  const unsigned s0 = held_ & 0x1FFFu, s1 = (held_ >> 16) & 0x1FFFu, s2 = (held_ >> 32) & 0x1FFFu, s3 = held_ >> 48;
-  const unsigned a = s0 ^ s1, b = s0 & s1, c = s2 ^ s3, d = s2 & s3;
-  const unsigned ones = a ^ c;            // bit 0 of the count
-  const unsigned twos = b ^ d ^ (a & c);  // bit 1
-  const unsigned held = s0 | s1 | s2 | s3;
-  const unsigned exactly2 = twos & ~ones;
+void Hand::EvaluateByCounts(std::uint64_t held52, std::uint64_t flush) {
+  // Per rank, the number of suits holding it, summed bitwise across the four suit masks:
+  // suit 0 with suit 1 and suit 2 with suit 3 side by side in one word, then the two sums.
+  const std::uint64_t a = held52 ^ (held52 >> 16), b = held52 & (held52 >> 16);
+  const auto low = [](std::uint64_t lanes) { return static_cast<unsigned>(lanes) & 0x1FFFu; };
+  const unsigned ones = low(a ^ (a >> 32));                    // bit 0 of the count
+  const unsigned twos = low(b ^ (b >> 32) ^ (a & (a >> 32)));  // bit 1
+  const unsigned four = low(b & (b >> 32));                    // bit 2: all four suits
+  const unsigned held = ones | twos | four;
 
   const RankSet all = kRanks.set[held];
   straightCount = std::max(straightCount, all.Longest());
-  const int bottom = all.Bottom();
-  straightLength = bottom >= 0 ? all.Length() : straightLength;
   flushType = -1;
 
-  if (pointCount <= 2 && typeCount < 5 && bottom < 0) {
-    // High card, pair and two pair, most hands, in one pass without a branch: up to two
-    // pairs lead (a third, the lowest, competes only as the kicker), the highest other
-    // values follow, and the category fills 5 - n places. Values stay four-bit codes
-    // until the end.
-    const unsigned below = exactly2 & (exactly2 - 1);
-    const unsigned pairBits = below & (below - 1) ? below : exactly2;
-    const std::uint32_t pairs = kRanks.set[pairBits].TopBits();
-    const std::uint32_t rest = kRanks.set[held & ~pairBits].TopBits();
-    const unsigned n = (pairBits != 0) + ((pairBits & (pairBits - 1)) != 0);  // 0, 1 or 2
-    const std::uint32_t lead = (1u << (4 * n)) - 1;
-    const std::uint32_t used = (1u << (4 * (5 - n))) - 1;
-    const RankSet order((((pairs & lead) | ((rest << (4 * n)) & ~lead)) & used) | (kNoValues & ~used));
-    decideHand(static_cast<HandType>(static_cast<int>(HandType::HighCard) - static_cast<int>(n)), order.Top(0),
-               order.Top(1), order.Top(2), order.Top(3), order.Top(4));
+  // Neither a rank three or four times, nor a flush, nor a straight.
+  if (!((ones & twos) | four | flush | all.Straight())) {
+    // High card, pair and two pair, most hands, without a branch: up to two pairs lead (a
+    // third, the lowest, competes only as the kicker), the highest other values follow, and
+    // n pairs fill 5 - n places. Values stay four-bit codes until they are written.
+    const unsigned below = twos & (twos - 1);
+    const unsigned pairBits = below & (below - 1) ? below : twos;
+    const unsigned shift = 4 * ((twos != 0) + (below != 0));  // 4 n
+    // The mask also drops what the table keeps above the values.
+    const std::uint32_t order =
+        (kRanks.set[pairBits].Bits() | kRanks.set[held & ~pairBits].Bits() << shift) & (0xFFFFFu >> shift);
+    type = static_cast<HandType>(static_cast<int>(HandType::HighCard) - static_cast<int>(shift / 4));
+    std::memcpy(&comparisonOrder[0], &kValuePairs.pair[order & 0xFFu], sizeof(int) * 2);
+    std::memcpy(&comparisonOrder[2], &kValuePairs.pair[order >> 8 & 0xFFu], sizeof(int) * 2);
+    comparisonOrder[4] = static_cast<int>(order >> 16) - 1;
     return;
   }
-  EvaluateUncommon(ones, twos, b & d, held, bottom);
+  const int bottom = all.Bottom();
+  if (bottom >= 0) straightLength = all.Length();
+  EvaluateUncommon(ones, twos, four, bottom, flush != 0);
 }
 
-void Hand::EvaluateUncommon(unsigned ones, unsigned twos, unsigned four, unsigned held, int bottom) {
+void Hand::EvaluateUncommon(unsigned ones, unsigned twos, unsigned four, int bottom, bool flush) {
+  const unsigned held = ones | twos | four;
   const unsigned exactly1 = ones & ~twos;
   const unsigned exactly2 = twos & ~ones;
   const unsigned exactly3 = ones & twos;
   const bool straight = bottom >= 0;
-  const bool flush = typeCount >= 5;
   if (flush)
     for (int s = 0; s < 4; ++s)
-      if (typeStatistic[s] >= 5) flushType = s;
-  const unsigned flushSuit = flush ? (held_ >> (16 * flushType)) & 0x1FFFu : 0;
+      if (typeCount.Of(s) >= 5) flushType = s;
+  const unsigned flushSuit = flush ? (pointCount.Cards() >> (16 * flushType)) & 0x1FFFu : 0;
 
   if (flush && straight) {
     // Window starts w whose five values w..w+4 are all held in the flush suit, limited to
@@ -187,10 +207,10 @@ void Hand::EvaluateUncommon(unsigned ones, unsigned twos, unsigned four, unsigne
     const RankSet f = kRanks.set[flushSuit];
     decideHand(HandType::Flush, f.Top(0), f.Top(1), f.Top(2), f.Top(3), f.Top(4));
   };
-  if (pointCount == 4) {
+  if (four) {
     const int quad = kRanks.set[four].Top(0);
     decideHand(HandType::FourOfAKind, quad, kRanks.set[held & ~ValueBit(quad)].Top(0), -1, -1, -1);
-  } else if (pointCount == 3) {
+  } else if (exactly3) {
     const int three = kRanks.set[exactly3].Top(0);
     const int pair = kRanks.set[(exactly3 | exactly2) & ~ValueBit(three)].Top(0);
     if (pair >= 0) {
@@ -212,7 +232,8 @@ void Hand::EvaluateUncommon(unsigned ones, unsigned twos, unsigned four, unsigne
 
 void Hand::EvaluateByScan() {
   // count(v) for rank values 0..13, the ace being both 0 and 13.
-  const auto count = [&](int v) { return pointStatistic[v % 13]; };
+  const auto count = [&](int v) { return pointCount.Of(v % 13); };
+  const int most = pointCount;
 
   int run = 0, bottom = -1;
   bool straight = false;
@@ -235,7 +256,7 @@ void Hand::EvaluateByScan() {
   bool flush = false;
   if (typeCount >= 5) {
     for (int s = 0; s < 4; ++s)
-      if (typeStatistic[s] >= 5) flushType = s;
+      if (typeCount.Of(s) >= 5) flushType = s;
     flush = true;
   }
 
@@ -252,7 +273,7 @@ void Hand::EvaluateByScan() {
     }
   }
 
-  if (pointCount == 4) {
+  if (most == 4) {
     int four = -1, kicker = -1;
     for (int v = 13; v >= 1; --v) {
       const int c = count(v);
@@ -262,7 +283,7 @@ void Hand::EvaluateByScan() {
         kicker = v;
     }
     decideHand(HandType::FourOfAKind, four, kicker, -1, -1, -1);
-  } else if (pointCount == 3) {
+  } else if (most == 3) {
     int three = -1, pair = -1, single1 = -1, single2 = -1;
     for (int v = 13; v >= 1; --v) {
       const int c = count(v);
@@ -299,7 +320,7 @@ void Hand::EvaluateByScan() {
     CollectFlush();
   } else if (straight) {
     decideHand(HandType::Straight, bottom + straightLength - 5, -1, -1, -1, -1);
-  } else if (pointCount == 2) {
+  } else if (most == 2) {
     int pairs[3] = {-1, -1, -1}, singles[3] = {-1, -1, -1};
     int np = 0, ns = 0;
     for (int v = 13; v >= 1; --v) {
@@ -314,7 +335,7 @@ void Hand::EvaluateByScan() {
     } else {
       decideHand(HandType::Pair, pairs[0], singles[0], singles[1], singles[2], -1);
     }
-  } else if (pointCount <= 1) {
+  } else if (most <= 1) {
     // Fewer than five values leave the last places at -1 rather than reading past them.
     int values[5] = {-1, -1, -1, -1, -1};
     int n = 0;
@@ -330,7 +351,7 @@ void Hand::CollectFlush() {
   int list[5];
   int n = 0;
   for (int v = 13; v >= 1; --v) {
-    if (pointStatistic[v % 13] == 0) continue;
+    if (pointCount.Of(v % 13) == 0) continue;
     for (const Card* card : cards) {
       if (!card || card->points != v % 13 || card->type != flushType) continue;
       list[n++] = v;

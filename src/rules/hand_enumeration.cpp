@@ -23,10 +23,10 @@ std::uint64_t HandsOfSize(int size) {
 namespace {
 
 // Every hand whose two lowest cards are first and second: the rest chosen from the cards
-// above second.
-void EnumerateUnit(Card* deck, int size, int first, int second, Hand& hand, CategoryCounts& counts) {
-  const int rest = size - 2;
-  int idx[5];
+// above second. A fixed count lets the adds run straight through, as the table's do.
+template <int rest>
+void EnumerateRest(Card* deck, int first, int second, Hand& hand, CategoryCounts& counts) {
+  int idx[rest > 0 ? rest : 1];
   for (int k = 0; k < rest; ++k) idx[k] = second + 1 + k;
   if (rest > 0 && idx[rest - 1] > 51) return;
   for (;;) {
@@ -43,6 +43,17 @@ void EnumerateUnit(Card* deck, int size, int first, int second, Hand& hand, Cate
     if (k < 0) return;
     ++idx[k];
     for (int j = k + 1; j < rest; ++j) idx[j] = idx[j - 1] + 1;
+  }
+}
+
+void EnumerateUnit(Card* deck, int size, int first, int second, Hand& hand, CategoryCounts& counts) {
+  switch (size) {
+    case 2: return EnumerateRest<0>(deck, first, second, hand, counts);
+    case 3: return EnumerateRest<1>(deck, first, second, hand, counts);
+    case 4: return EnumerateRest<2>(deck, first, second, hand, counts);
+    case 5: return EnumerateRest<3>(deck, first, second, hand, counts);
+    case 6: return EnumerateRest<4>(deck, first, second, hand, counts);
+    default: return EnumerateRest<5>(deck, first, second, hand, counts);
   }
 }
 

@@ -107,6 +107,46 @@ TEST(HandTest, AddCountsRanksAndSuits) {
   EXPECT_EQ(hand.type, HandType::Unjudged);  // counting is not evaluating
 }
 
+// The counts change representation after the seventh card; card by card they must match
+// plain counting through repeats, a card no deck holds and far more cards of a rank than
+// a deck has, and a clear must bring the hand back to the seven-card path.
+TEST(HandTest, CountsStayExactCardByCardPastTheSeventhCard) {
+  Deck& deck = SharedDeck();
+  Card stray;
+  stray.points = 13;
+  stray.type = 7;
+  std::vector<Card*> sequence;
+  for (const char* c : {"7C", "7C", "KD", "7H"}) sequence.push_back(&deck.Get(c));
+  sequence.push_back(&stray);
+  for (int i = 0; i < 20; ++i) sequence.push_back(&deck.Get("7C"));
+  for (const char* c : {"2D", "3D", "4D", "5D", "6D"}) sequence.push_back(&deck.Get(c));
+
+  Hand hand;
+  std::array<int, 13> ranks{};
+  std::array<int, 4> suits{};
+  for (std::size_t i = 0; i < sequence.size(); ++i) {
+    Card* card = sequence[i];
+    hand.Add(*card);
+    if (card != &stray) {
+      ++ranks[card->points];
+      ++suits[card->type];
+    }
+    EXPECT_EQ(hand.pointCount, *std::max_element(ranks.begin(), ranks.end())) << "card " << i;
+    EXPECT_EQ(hand.typeCount, *std::max_element(suits.begin(), suits.end())) << "card " << i;
+    ASSERT_EQ(hand.cards.size(), i + 1);
+    EXPECT_EQ(hand.cards[i], card) << "card " << i;
+  }
+  hand.evaluate();
+  EXPECT_EQ(hand.ToString(), "Flush 6 6 6 6 6 ");  // clubs, the last suit of five or more, as the scan counts it
+
+  hand.Clear();
+  for (const char* c : {"AS", "KS", "QS", "JS", "9D", "9C", "2H"}) hand.Add(deck.Get(c));
+  EXPECT_EQ(hand.pointCount, 2);
+  EXPECT_EQ(hand.typeCount, 4);
+  hand.evaluate();
+  EXPECT_EQ(hand.ToString(), Evaluated("AS KS QS JS 9D 9C 2H").ToString());
+}
+
 TEST(HandTest, ComparisonOrdersCategoryThenEntries) {
   const Hand flush1 = Evaluated("AH JH 9H 6H 4H");
   const Hand flush2 = Evaluated("AH JH 9H 6H 3H");
