@@ -47,7 +47,8 @@ SimReport MergeReports(const std::vector<SimReport>& parts, double realSeconds) 
   for (std::size_t job = 0; job < parts.size(); ++job) {
     const SimReport& p = parts[job];
     for (auto field : {&SimReport::handsPlayed, &SimReport::virtualFrames, &SimReport::framesStepped,
-                       &SimReport::showdownWins, &SimReport::showdownLosses, &SimReport::showdownTies, &SimReport::playerFolds, &SimReport::bankFolds,
+                       &SimReport::showdownWins, &SimReport::showdownLosses, &SimReport::showdownTies,
+                       &SimReport::playerFolds, &SimReport::bankFolds,
                        &SimReport::handsAbandoned, &SimReport::showdowns, &SimReport::playerBets,
                        &SimReport::playerRaises, &SimReport::bankFoldsToBets, &SimReport::bankFoldsToRaises,
                        &SimReport::chipsWonK, &SimReport::gemsEarned, &SimReport::missionsCompleted,
