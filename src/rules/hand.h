@@ -187,7 +187,7 @@ class Hand {
     const std::size_t p = static_cast<std::uint32_t>(card.points);
     const std::size_t t = static_cast<std::uint32_t>(card.type);
     // A rank or suit no deck holds is counted nowhere: its entries add nothing.
-    const std::size_t i = (p < 13) & (t < 4) ? 4 * p + t : kStray;
+    const std::size_t i = ((p < 13) & (t < 4)) ? 4 * p + t : kStray;
     pointCount.Hold(kCardBits.held[i], kCardBits.rank[i]);
     typeCount.Count(kCardBits.suit[i]);
   }
