@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "sim/sim_hand_history.h"
+#include "sim/sim_kill_switch.h"
 #include "sim/sim_session.h"
 
 namespace {
@@ -134,6 +135,14 @@ int main(int argc, char** argv) {
                                "file twice")
                     ->check(apps::WholeNumber(sim::HandNumbers::kLowest, sim::HandNumbers::kHighest));
   app.add_option("--flush-journal", journalFile, "")->group("");  // for the kill-safety test
+  // Also for it: killed at a durable moment, with notes; and the skin shop on every visit.
+  std::string killAt, killNotes;
+  bool visitShop = false;
+  app.add_option("--kill-at", killAt, "")->group("")->check([](const std::string& v) {
+    return sim::KillPoint::Parse(v) ? std::string() : "expected kind:n[:before|:after]";
+  });
+  app.add_option("--kill-notes", killNotes, "")->group("");
+  app.add_flag("--visit-shop", visitShop, "")->group("");
   app.set_version_flag("--version", std::string("holdem-sim ") + apps::kVersion);
   if (const auto status = apps::ParseCommandLine(app, argc, argv, "holdem-sim")) return *status;
 
@@ -168,6 +177,9 @@ int main(int argc, char** argv) {
   options.dataDir = dataDir;
   if (wallet >= 0) options.wallet = wallet;
   options.leaveAfterHands = leaveAfter;
+  options.killAt = killAt;
+  options.killNotes = killNotes;
+  options.visitShop = visitShop;
 
   // A kept folder numbers its hands on from its last run, and the virtual calendar starts
   // after that run's last hand, so the files' times go on rising.
