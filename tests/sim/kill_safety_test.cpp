@@ -676,3 +676,52 @@ TEST(KillSafety, EveryDurableMomentKilledKeepsTheChipsAndGemsExact) {
               total, kills, folders, shortfalls, inFlight, table.str().c_str());
 #endif
 }
+
+// The emulated host keeps a gem reward the moment it is asked, as a server would, and is
+// asked only once the claim is on disk: a kill at any moment after the claim's write finds
+// the reward in the host's file, and the host's file never holds a reward whose claim is
+// not on disk (a restart would pay it again).
+TEST(KillSafety, AGemRewardReachesTheHostsFileWithTheClaimAndNeverBeforeIt) {
+  struct Case {
+    const char* button;
+    const char* claimed;
+    int reward;
+  };
+  const Case cases[] = {
+      {"btClaim2", Keys::INT_MISSION2_CLAIMED, MissionManager::kGemReward},
+      {"btClaim3", Keys::INT_MISSION3_CLAIMED, MissionManager::ChallengeReward(0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    soak_support::TempDir dir("gem_claim");
+    const std::filesystem::path file = dir.path / engine::kSettingsFileName;
+    const std::filesystem::path hostFile = dir.path / CorvalenGame::Core::JavaActivityEmulator::kHostFileName;
+    {
+      engine::LogCapture quiet;
+      engine::SettingsStore seed(file);
+      SeedToday(seed);
+      seed.SetInt(Keys::INT_FIRST_OPEN_USER, Keys::NOT_FIRST_OPEN_USER);
+      ASSERT_TRUE(seed.Flush());
+    }
+    GameWorld::Options o;
+    o.settingsFile = file;
+    GameWorld w(o);
+    int gemsAtStart = -1, hostWrites = 0;
+    engine::SettingsStore::flushWatcher = [&](const engine::SettingsStore& store, bool durable) {
+      if (!durable || store.File() != hostFile || store.GetInt("gems") == gemsAtStart) return;
+      ++hostWrites;
+      engine::LogCapture quiet;
+      EXPECT_EQ(engine::SettingsStore(file).GetInt(c.claimed), 1) << "the host holds a reward whose claim is not on disk";
+    };
+    gemsAtStart = CorvalenGame::Core::JavaActivityEmulator::Instance->numCoin;
+    ASSERT_TRUE(w.TapWhenReady("missionButton"));
+    ASSERT_TRUE(w.TapWhenReady(c.button));
+    w.Step();
+    engine::SettingsStore::flushWatcher = nullptr;
+    engine::LogCapture quiet;
+    EXPECT_EQ(engine::SettingsStore(file).GetInt(c.claimed), 1);
+    EXPECT_EQ(engine::SettingsStore(hostFile).GetInt("gems"), gemsAtStart + c.reward)
+        << "a kill now would lose the reward";
+    EXPECT_EQ(hostWrites, 1);
+  }
+}
