@@ -155,7 +155,7 @@ struct Simulator::Impl {
   void Written(const engine::SettingsStore& store) {
     if (!world || &store != &world->settings()) return;
     if (const auto gap = DurableGap(store.Entries()); gap && *gap != 0)
-      Note("leak the store was written with " + std::to_string(*gap) + " chips more than the game holds");
+      Note("leak a write of the store holds " + std::to_string(*gap) + " chips more than the game (less when negative)");
   }
 
   // What the test cannot see from outside: how the store on disk compares with the chips

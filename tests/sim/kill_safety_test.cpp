@@ -451,17 +451,16 @@ long long GemsOwedOnDisk(const DiskState& from, const DiskState& to) {
   return owed;
 }
 
-// A moment a player can reach only once (all skins bought, the day's missions claimed) is
-// made reachable again the way a new day or a new catalogue would: the files are set back
-// before the round, and the ledger starts from the files as set.
-bool Ready(const std::filesystem::path& dir, sim::DurableMoment kind, DiskState& now) {
-  const bool allSkins = now.Game(Keys::INT_AVAILABLE_CHIP_SKIN) >= static_cast<int>(SkinCatalog::kSkins.size());
-  const bool allClaimed = now.Game(Keys::INT_MISSION1_CLAIMED) && now.Game(Keys::INT_MISSION2_CLAIMED) &&
-                          now.Game(Keys::INT_MISSION3_CLAIMED);
-  const bool skins = kind == sim::DurableMoment::SkinUnlock && allSkins;
-  const bool claims = kind == sim::DurableMoment::Claim && allClaimed;
-  if (!skins && !claims) return true;
-  {
+// A moment a player can reach only a few times (skins to buy, the day's missions) is made
+// reachable again the way a new day or a new catalogue would: the files are set back before
+// the round (and the host's gems topped up), and the ledger starts from the files as set.
+// Returns the deepest write of the kind a run can then reach, or 0 when the files cannot be set.
+int Ready(const std::filesystem::path& dir, sim::DurableMoment kind, int deepest, DiskState& now) {
+  const bool skins = kind == sim::DurableMoment::SkinUnlock && now.Game(Keys::INT_AVAILABLE_CHIP_SKIN) > 2;
+  const bool claims = kind == sim::DurableMoment::Claim &&
+                      (now.Game(Keys::INT_MISSION1_CLAIMED) || now.Game(Keys::INT_MISSION2_CLAIMED));
+  const bool gems = now.Gems() < 20000;
+  if (skins || claims) {
     engine::LogCapture quiet;
     engine::SettingsStore store(dir / engine::kSettingsFileName);
     if (skins) {
@@ -472,9 +471,20 @@ bool Ready(const std::filesystem::path& dir, sim::DurableMoment kind, DiskState&
       for (const char* key : {Keys::INT_MISSION1_CLAIMED, Keys::INT_MISSION2_CLAIMED, Keys::INT_MISSION3_CLAIMED})
         store.SetInt(key, 0);
     }
-    if (!store.Flush()) return false;
+    if (!store.Flush()) return 0;
   }
-  return ReadDisk(dir, now);
+  if (gems) {
+    engine::LogCapture quiet;
+    engine::SettingsStore host(dir / CorvalenGame::Core::JavaActivityEmulator::kHostFileName);
+    host.SetInt("gems", 100000);
+    if (!host.Flush()) return 0;
+  }
+  if ((skins || claims || gems) && !ReadDisk(dir, now)) return 0;
+  // Four skins to buy; the hands and chips missions come within a few hands, the bonus hand
+  // only with its hand.
+  if (kind == sim::DurableMoment::SkinUnlock) return std::min(deepest, 4);
+  if (kind == sim::DurableMoment::Claim) return std::min(deepest, 2);
+  return deepest;
 }
 
 struct Notes {
@@ -539,8 +549,9 @@ void RunChain(const std::filesystem::path& dir, int chain, int rounds, int deepe
     const int slot = round + chain * 2 * kKinds / 4;
     const auto kind = static_cast<sim::DurableMoment>((slot / 2) % kKinds);
     const bool beforeWrite = slot % 2 == 1;
-    const int nth = std::uniform_int_distribution<int>(1, deepest)(dice);
-    if (!Ready(dir, kind, before)) return fault(round, "", "cannot prepare the files");
+    const int reachable = Ready(dir, kind, deepest, before);
+    if (reachable == 0) return fault(round, "", "cannot prepare the files");
+    const int nth = std::uniform_int_distribution<int>(1, reachable)(dice);
     std::string point = std::string(sim::MomentName(kind)) + ":" + std::to_string(nth) + (beforeWrite ? ":before" : ":after");
     const std::filesystem::path notesFile = dir / "notes.txt";
     std::filesystem::remove(notesFile);
@@ -555,7 +566,7 @@ void RunChain(const std::filesystem::path& dir, int chain, int rounds, int deepe
     int status = 0;
     // A moment a run does not reach soon (the day's missions all claimed, say) ends it here.
     for (int waited = 0; ::waitpid(pid, &status, WNOHANG) == 0; ++waited) {
-      if (waited == 8000) {
+      if (waited == 10000) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
         break;
