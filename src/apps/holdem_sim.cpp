@@ -28,6 +28,7 @@
 #include "engine/settings_store.h"
 #include "sim/sim_hand_history.h"
 #include "sim/sim_jobs.h"
+#include "sim/sim_kill_switch.h"
 #include "sim/sim_session.h"
 
 namespace {
@@ -244,6 +245,14 @@ int main(int argc, char** argv) {
                      "job 0 plays --seed itself, so --jobs 1 is the one game of that seed")
           ->check(apps::WholeNumber(1, sim::kMaxJobs));
   app.add_option("--flush-journal", journalFile, "")->group("");  // for the kill-safety test
+  // Also for it: killed at a durable moment, with notes; and the skin shop on every visit.
+  std::string killAt, killNotes;
+  bool visitShop = false;
+  app.add_option("--kill-at", killAt, "")->group("")->check([](const std::string& v) {
+    return sim::KillPoint::Parse(v) ? std::string() : "expected kind:n[:before|:after]";
+  });
+  app.add_option("--kill-notes", killNotes, "")->group("");
+  app.add_flag("--visit-shop", visitShop, "")->group("");
   app.set_version_flag("--version", std::string("holdem-sim ") + apps::kVersion);
   if (const auto status = apps::ParseCommandLine(app, argc, argv, "holdem-sim")) return *status;
 
@@ -279,6 +288,9 @@ int main(int argc, char** argv) {
   options.dataDir = dataDir;
   if (wallet >= 0) options.wallet = wallet;
   options.leaveAfterHands = leaveAfter;
+  options.killAt = killAt;
+  options.killNotes = killNotes;
+  options.visitShop = visitShop;
 
   // A kept folder is one player's device; several games need a folder each, so they
   // are played there only when asked for.

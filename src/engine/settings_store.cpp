@@ -264,6 +264,7 @@ bool SettingsStore::Flush() {
     return true;
   }
   if (trouble_ == Trouble::NotLoaded) return false;  // said at the load
+  if (flushWatcher) flushWatcher(*this, false);
   const std::string data = EncodeValues(values_);
   std::error_code ec;
   const auto dir = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
@@ -294,6 +295,7 @@ bool SettingsStore::Flush() {
     ::fsync(dfd);
     ::close(dfd);
   }
+  if (flushWatcher) flushWatcher(*this, true);
   ++flushes_;
   changed_ = false;
   if (trouble_ == Trouble::NotSaved)

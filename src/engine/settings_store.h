@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -60,6 +61,10 @@ class SettingsStore {
   // returns what is wrong with a text, or an empty string.
   static std::string Encode(const std::map<std::string, Value>& values);
   static std::string Decode(const std::string& text, std::map<std::string, Value>& out);
+
+  // Test-only: told of every flush to a file just before anything is written (durable false)
+  // and once it is durable (true), so a test can kill the process on either side of a write.
+  static inline std::function<void(const SettingsStore&, bool durable)> flushWatcher;
 
  private:
   std::filesystem::path file_;

@@ -62,6 +62,8 @@ void JavaActivity::ShowAdIfNecessary() {
 
 void JavaActivity::AskForGem(int num) {
   if (standAlone_) {
+    // The emulator keeps the reward at once: what it is for must be on disk first.
+    world().SaveSettings();
     if (JavaActivityEmulator::Instance) JavaActivityEmulator::Instance->AskForGem(num);
     return;
   }

@@ -109,13 +109,11 @@ void JavaActivityEmulator::ShowAdIfNecessary() {
 }
 
 void JavaActivityEmulator::AskForGem(int i) {
-  StartRoutine(InvokeAction(
-      [this, i] {
-        numCoin = ClampedSum(numCoin, i);
-        Save();
-        Send(&VeltoFunctionCaller::setGems, numCoin);
-      },
-      serverDelay));
+  // A server keeps the reward the moment it is asked; only its answer takes the delay. Kept
+  // until the answer, a kill in between would lose a reward whose claim is on disk.
+  numCoin = ClampedSum(numCoin, i);
+  Save();
+  StartRoutine(InvokeAction([this] { Send(&VeltoFunctionCaller::setGems, numCoin); }, serverDelay));
 }
 
 void JavaActivityEmulator::ConsumeGems(int i) {

@@ -72,16 +72,17 @@ ChipLedger::Holdings ChipLedger::Read() const {
   return h;
 }
 
-long long ChipLedger::Created(Holdings& now) {
+long long ChipLedger::Created(Holdings& now, Counts* counts) const {
+  Counts ignored;
+  Counts& c = counts ? *counts : ignored;
   long long created = 0;
   if (!last_.tableOpen && now.tableOpen) {
     created += BuyIn();  // the bank's stake, from nothing
-    ++counts_.tablesOpened;
+    ++c.tablesOpened;
   }
   if (bankBuyIns_ > 0) {
     created += bankBuyIns_;
-    ++counts_.bankBuyIns;
-    bankBuyIns_ = 0;
+    ++c.bankBuyIns;
   }
   if (now.wallet != last_.wallet) {
     now.recoverDue = ChipManager::Instance->RecoverTime().ToSeconds();
@@ -90,29 +91,43 @@ long long ChipLedger::Created(Holdings& now) {
     if (last_.wallet < ChipManager::MAX_CHIPS && steps > 0 &&
         std::abs(moved - static_cast<double>(steps) * ChipManager::kRecoverIntervalSeconds) < 0.5) {
       created += steps * ChipManager::kRecoverAmount;
-      counts_.walletRecoveries += steps;
+      c.walletRecoveries += steps;
     }
   }
   if (!last_.missionClaimed && now.missionClaimed) {
     created += MissionManager::kChipReward;
-    ++counts_.missionRewards;
+    ++c.missionRewards;
   }
   return created;
 }
 
-long long ChipLedger::Removed(const Holdings& now) {
-  owedAtClose_ = 0;
+long long ChipLedger::Removed(const Holdings& now, Counts* counts, int* owed) const {
+  Counts ignored;
+  Counts& c = counts ? *counts : ignored;
+  *owed = 0;
   if (!last_.tableOpen || now.tableOpen) {
-    if (last_.tableOpen && now.tableOpen && last_.wallet - now.wallet == BuyIn()) ++counts_.playerBuyIns;
+    if (last_.tableOpen && now.tableOpen && last_.wallet - now.wallet == BuyIn()) ++c.playerBuyIns;
     return 0;
   }
-  ++counts_.tablesClosed;
+  ++c.tablesClosed;
   const bool decided = last_.verdict != GameState::Normal;
-  if (!decided && last_.playerBet > 0) ++counts_.handsWalkedOut;
+  if (!decided && last_.playerBet > 0) ++c.handsWalkedOut;
   // The bank leaves with its stack and its bets, and with the player's bets of a hand the
   // player walked out of; the player's share of a decided pot is not the bank's to take.
-  owedAtClose_ = decided ? PlayerShare(last_.verdict, last_.playerBet, last_.bankBet) : 0;
-  return static_cast<long long>(last_.bankStack) + last_.Pot() - owedAtClose_;
+  *owed = decided ? PlayerShare(last_.verdict, last_.playerBet, last_.bankBet) : 0;
+  return static_cast<long long>(last_.bankStack) + last_.Pot() - *owed;
+}
+
+long long ChipLedger::DurableGap(int storedWallet, int storedTableStack) const {
+  if (!game_ || !last_.valid) return 0;
+  Holdings now = Read();
+  if (!now.valid) return 0;
+  int owedAtClose = 0;
+  const long long expected = last_.Total() + Created(now, nullptr) - Removed(now, nullptr, &owedAtClose);
+  // Of the chips the ledger expects in play, the bank's part is no one's after a restart.
+  const int owed = now.tableOpen ? PlayerShare(now.verdict, now.playerBet, now.bankBet) : 0;
+  const long long banks = now.tableOpen ? static_cast<long long>(now.bankStack) + now.Pot() - owed : 0;
+  return static_cast<long long>(storedWallet) + storedTableStack - (expected - banks);
 }
 
 void ChipLedger::Reconcile() {
@@ -124,8 +139,9 @@ void ChipLedger::Reconcile() {
     bankBuyIns_ = 0;
     return;
   }
-  const long long created = Created(now);
-  const long long removed = Removed(now);
+  const long long created = Created(now, &counts_);
+  bankBuyIns_ = 0;
+  const long long removed = Removed(now, &counts_, &owedAtClose_);
   counts_.created += created;
   counts_.removed += removed;
   const long long expected = last_.Total() + created - removed;

@@ -57,6 +57,12 @@ class ChipLedger {
     if (game_ && !Unchanged()) Reconcile();
   }
 
+  // How many chips a restart would give the player from a store holding this wallet and
+  // table stack, less what the ledger holds the player owns now: 0 when the store holds a
+  // state the game really is in. Only meaningful once a check has run.
+  long long DurableGap(int storedWallet, int storedTableStack) const;
+  bool Checked() const { return last_.valid; }
+
   // Whether the table was open at the last check.
   bool TableWasOpen() const { return last_.tableOpen; }
   const Counts& counts() const { return counts_; }
@@ -99,8 +105,8 @@ class ChipLedger {
   }
   void Reconcile();
   Holdings Read() const;
-  long long Created(Holdings& now);
-  long long Removed(const Holdings& now);
+  long long Created(Holdings& now, Counts* counts) const;
+  long long Removed(const Holdings& now, Counts* counts, int* owed) const;
   void Report(const Holdings& now, long long expected);
   static std::string Describe(const Holdings& now, long long expected);
 

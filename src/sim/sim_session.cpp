@@ -1,12 +1,19 @@
 #include "sim/sim_session.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 #include "economy/chip_manager.h"
+#include "economy/gem_manager.h"
 #include "economy/life_manager.h"
 #include "economy/mission_manager.h"
+#include "economy/skin_catalog.h"
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "engine/widgets.h"
@@ -15,7 +22,9 @@
 #include "engine/hit_test.h"
 #include "sim/scripted_player.h"
 #include "sim/sim_chip_ledger.h"
+#include "host/java_activity_emulator.h"
 #include "sim/sim_hand_recorder.h"
+#include "sim/sim_kill_switch.h"
 #include "sim/sim_launcher.h"
 #include "sim/sim_scene_refs.h"
 #include "table/game_play_manager.h"
@@ -69,6 +78,10 @@ struct Simulator::Impl {
   bool waitingForWallet = false;
   bool videoPending = false;
   bool missionsTried = false;
+  bool shopTried = false;
+  bool shopOpen = false;  // the shop was opened for one purchase or choice
+  std::unique_ptr<KillSwitch> killSwitch;
+  int notesFd = -1;
   double launchTime = 0;
   double lastProgress = 0;
   double waitStart = 0;
@@ -91,7 +104,16 @@ struct Simulator::Impl {
     report.seed = opt.seed;
     run.handInProgress = [this] { return recorder.InProgress(); };
     ledger.onTableClosed = [this] { TableClosed(); };
-    ledger.onLeak = [this](ChipLedger::Leak, const std::string& what) { run.Violation(what); };
+    ledger.onLeak = [this](ChipLedger::Leak, const std::string& what) {
+      Note("leak " + what);
+      run.Violation(what);
+    };
+    if (!opt.killNotes.empty()) notesFd = ::open(opt.killNotes.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (const auto at = KillPoint::Parse(opt.killAt)) {
+      killSwitch = std::make_unique<KillSwitch>(*at);
+      killSwitch->lastWords = [this](const KillPoint& k) { LastWords(k); };
+      killSwitch->written = [this](const engine::SettingsStore& store) { Written(store); };
+    }
     census.onSettled = [this](const Census& c) {
       if (owner.onLobbySettled) owner.onLobbySettled(c);
     };
@@ -100,7 +122,59 @@ struct Simulator::Impl {
 
   ~Impl() {
     Shutdown();
+    killSwitch.reset();
+    if (notesFd >= 0) ::close(notesFd);
     engine::Log::SetThreadSink(std::move(previousSink));
+  }
+
+  // --- notes for the kill test ------------------------------------------------------------
+
+  void Note(const std::string& line) {
+    if (notesFd < 0) return;
+    const std::string whole = line + "\n";
+    // One write: a kill leaves whole lines.
+    [[maybe_unused]] const ssize_t n = ::write(notesFd, whole.data(), whole.size());
+  }
+
+  static int Gems() {
+    const auto* host = CorvalenGame::Core::JavaActivityEmulator::Instance;
+    return host ? host->numCoin : -1;
+  }
+
+  // How the chips the store holds compare with those the ledger holds the player owns now.
+  std::optional<long long> DurableGap(const StoreEntries& stored) const {
+    if (!world || !refs.game || !ledger.Checked()) return std::nullopt;
+    auto get = [&](const char* key) {
+      auto it = stored.find(key);
+      const auto* v = it == stored.end() ? nullptr : std::get_if<std::int32_t>(&it->second);
+      return v ? *v : 0;
+    };
+    return ledger.DurableGap(get(Keys::INT_NUM_CHIP), get(Keys::INT_TABLE_STACK));
+  }
+
+  // Every write of the game's file must hold a state the chips really are in: one that
+  // holds a wallet credited but a stack not yet cleared, say, is a restart away from a leak.
+  void Written(const engine::SettingsStore& store) {
+    if (!world || &store != &world->settings()) return;
+    if (const auto gap = DurableGap(store.Entries()); gap && *gap != 0)
+      Note("leak a write of the store holds " + std::to_string(*gap) + " chips more than the game (less when negative)");
+  }
+
+  // What the test cannot see from outside: how the store on disk compares with the chips
+  // the ledger holds the player owns at this instant, and the host's gems in memory.
+  void LastWords(const KillPoint& k) {
+    std::string gap = "-";
+    if (!k.before && world) {
+      std::ifstream in(world->settings().File(), std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      StoreEntries disk;
+      engine::SettingsStore::Decode(text.str(), disk);
+      if (const auto g = DurableGap(disk)) gap = std::to_string(*g);
+    }
+    Note(std::string("kill ") + MomentName(k.moment) + " " + std::to_string(k.nth) + " " +
+         (k.before ? "before" : "after") + " " + gap + " " + std::to_string(Gems()) + " " +
+         std::to_string(Report().gemsEarned));
   }
 
   double Now() const { return world->clock().Time(); }
@@ -138,6 +212,9 @@ struct Simulator::Impl {
     world->Step(dt);  // start-up: every Start, the emulated host's launch messages
     ++framesStepped;
     Observe();
+    shopTried = shopOpen = false;
+    if (ChipManager::Instance)
+      Note("start " + std::to_string(ChipManager::Instance->GetNumChip()) + " " + std::to_string(Gems()));
   }
 
   void Shutdown() {
@@ -214,6 +291,7 @@ struct Simulator::Impl {
     }
     census.TableClosed(Now());
     missionsTried = false;
+    shopTried = false;
   }
 
   // --- per frame: the hand record, the chips, the store ----------------------------------
@@ -246,6 +324,7 @@ struct Simulator::Impl {
       // A popup takes taps once its darkened background has faded in.
       if (refs.popupGroup && !refs.popupGroup->interactable) return Idle::Yes;
       if (open->name() == "MissionPopup") ClaimMissions();
+      else if (open->name() == "SkinShopPopup" && shopOpen) Shop();
       else if (!scripted->Act().empty()) Account();
       return Idle::No;
     }
@@ -324,6 +403,23 @@ struct Simulator::Impl {
     engine::TapControl(*world, "missionCloseButton");
   }
 
+  // One purchase or choice; the shop's close button comes with the popup answers.
+  void Shop() {
+    shopOpen = false;
+    const auto& store = world->settings();
+    const int available = store.GetInt(Keys::INT_AVAILABLE_CHIP_SKIN);
+    const int gems = GemManager::Instance ? GemManager::Instance->Amount : 0;
+    const std::string unlock = "unlockButton" + std::to_string(available);
+    if (available < static_cast<int>(SkinCatalog::kSkins.size()) &&
+        gems >= SkinCatalog::kSkins[static_cast<std::size_t>(available)].price && engine::CanTap(*world, unlock)) {
+      engine::TapControl(*world, unlock);
+      return;
+    }
+    if (available <= 0) return;
+    const int next = (store.GetInt(Keys::INT_CHIP_SKIN_INDEX) + 1) % available;
+    engine::TapControl(*world, "selectButton" + std::to_string(next));
+  }
+
   // --- the lobby --------------------------------------------------------------------------
 
   Idle Lobby() {
@@ -341,6 +437,14 @@ struct Simulator::Impl {
       missionsTried = firstLook = true;
       if (MissionClaimable()) {
         Tap(refs.missionButton);
+        return Idle::No;
+      }
+    }
+    if (opt.visitShop && !shopTried) {
+      shopTried = true;
+      if (engine::CanTap(*world, "chipShopButton")) {
+        engine::TapControl(*world, "chipShopButton");
+        shopOpen = true;
         return Idle::No;
       }
     }

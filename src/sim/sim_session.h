@@ -40,6 +40,14 @@ struct SimOptions {
   // Leave the table (its leave button, at the player's turn) once this many hands were
   // played at it; 0: stay until the game ends the table.
   int leaveAfterHands = 0;
+  // Open the skin shop once a lobby visit: unlock the next skin when the gems pay for it,
+  // else select another unlocked one.
+  bool visitShop = false;
+  // Test-only: kill the process at this durable moment ("kind:n[:before]", see
+  // sim_kill_switch.h), with notes for the test appended to killNotes: a "start" line each
+  // launch, a "leak" line for each broken chip count, and a "kill" line at the kill.
+  std::string killAt;
+  std::filesystem::path killNotes;
   double maxHandSeconds = 300;  // a longer hand is a fault
   double stuckSeconds = 1800;   // no progress for this long (recovery waits aside) ends the run
 };

@@ -13,9 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -23,10 +26,14 @@
 #include <thread>
 #include <vector>
 
+#include "economy/mission_manager.h"
+#include "economy/skin_catalog.h"
 #include "game/keys.h"
+#include "host/java_activity_emulator.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/settings_store.h"
+#include "sim/sim_kill_switch.h"
 #include "soak_support.h"
 #include "support/world_fixture.h"
 
@@ -61,15 +68,24 @@ bool HasCorruptCopy(const std::filesystem::path& dir) {
   return false;
 }
 
-pid_t StartSimulator(const std::filesystem::path& dir, const std::filesystem::path& journal, int seed) {
+// holdem-sim on `dir` with these options after the usual ones, its output thrown away.
+pid_t StartSimulator(const std::filesystem::path& dir, int seed, const std::vector<std::string>& more) {
+  std::vector<std::string> args = {"holdem-sim", "--data-dir", dir.string(), "--seed", std::to_string(seed),
+                                   "--strategy", "random"};
+  if (std::find(more.begin(), more.end(), "--hands") == more.end()) {
+    args.push_back("--hands");
+    args.push_back("100000000");
+  }
+  args.insert(args.end(), more.begin(), more.end());
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   const int null = ::open("/dev/null", O_WRONLY);
   ::dup2(null, STDOUT_FILENO);
   ::dup2(null, STDERR_FILENO);
-  const std::string seedText = std::to_string(seed);
-  ::execl(HOLDEM_SIM_PATH, "holdem-sim", "--hands", "100000000", "--data-dir", dir.c_str(), "--flush-journal",
-          journal.c_str(), "--seed", seedText.c_str(), "--strategy", "random", static_cast<char*>(nullptr));
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::execv(HOLDEM_SIM_PATH, argv.data());
   ::_exit(127);
 }
 
@@ -94,7 +110,7 @@ TEST(KillSafety, EveryRestartLoadsWhatTheKilledRunFlushed) {
   for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const std::filesystem::path journal = dir.path / ("journal" + std::to_string(round) + ".txt");
-    const pid_t pid = StartSimulator(dir.path, journal, round);
+    const pid_t pid = StartSimulator(dir.path, round, {"--flush-journal", journal.string()});
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(dice)));
     ::kill(pid, SIGKILL);
@@ -361,17 +377,8 @@ TEST(KillSafety, KilledRunsNeverGiveAHandNumberAgain) {
   for (int round = 0; round < rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const std::filesystem::path history = dir.path / ("hands" + std::to_string(round) + ".txt");
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, STDOUT_FILENO);
-      ::dup2(null, STDERR_FILENO);
-      const std::string seed = std::to_string(round);
-      ::execl(HOLDEM_SIM_PATH, "holdem-sim", "--hands", "100000000", "--data-dir", dir.path.c_str(), "--hand-history",
-              history.c_str(), "--seed", seed.c_str(), "--strategy", "random", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
+    const pid_t pid = StartSimulator(dir.path, round, {"--hand-history", history.string()});
+    ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(dice)));
     ::kill(pid, SIGKILL);
     int status = 0;
@@ -406,4 +413,326 @@ TEST(KillSafety, KilledRunsNeverGiveAHandNumberAgain) {
   RecordProperty("hands_checked", hands);
   EXPECT_GT(hands, 0);
 #endif
+}
+
+namespace {
+
+// The two files a restart finds, as they are on disk.
+struct DiskState {
+  Entries game, host;
+  static int Int(const Entries& e, const char* key) {
+    auto it = e.find(key);
+    return it == e.end() ? 0 : std::get<std::int32_t>(it->second);
+  }
+  int Game(const char* key) const { return Int(game, key); }
+  long long Chips() const {  // what a restart gives the player: the wallet and a table's stack
+    return static_cast<long long>(Game(Keys::INT_NUM_CHIP)) + Game(Keys::INT_TABLE_STACK);
+  }
+  long long Gems() const { return Int(host, "gems"); }
+  int Day() const { return Game(Keys::INT_CUR_YEAR) * 400 + Game(Keys::INT_CUR_MONTH) * 32 + Game(Keys::INT_CUR_DAY); }
+};
+
+bool ReadDisk(const std::filesystem::path& dir, DiskState& d) {
+  engine::LogCapture quiet;
+  d.game = engine::SettingsStore(dir / engine::kSettingsFileName).Entries();
+  d.host = engine::SettingsStore(dir / CorvalenGame::Core::JavaActivityEmulator::kHostFileName).Entries();
+  return !HasCorruptCopy(dir);
+}
+
+// The gems owed for what the files show done from one state to the next on the same day:
+// the gem missions claimed, less the skins bought.
+long long GemsOwedOnDisk(const DiskState& from, const DiskState& to) {
+  long long owed = 0;
+  if (!from.Game(Keys::INT_MISSION2_CLAIMED) && to.Game(Keys::INT_MISSION2_CLAIMED)) owed += MissionManager::kGemReward;
+  if (!from.Game(Keys::INT_MISSION3_CLAIMED) && to.Game(Keys::INT_MISSION3_CLAIMED))
+    owed += MissionManager::ChallengeReward(to.Game(Keys::INT_DAILY_CHALLENGE_TYPE));
+  for (int skin = std::max(2, from.Game(Keys::INT_AVAILABLE_CHIP_SKIN)); skin < to.Game(Keys::INT_AVAILABLE_CHIP_SKIN); ++skin)
+    owed -= SkinCatalog::kSkins.at(static_cast<std::size_t>(skin)).price;
+  return owed;
+}
+
+// A moment a player can reach only a few times (skins to buy, the day's missions) is made
+// reachable again the way a new day or a new catalogue would: the files are set back before
+// the round (and the host's gems topped up), and the ledger starts from the files as set.
+// Returns the deepest write of the kind a run can then reach, or 0 when the files cannot be set.
+int Ready(const std::filesystem::path& dir, sim::DurableMoment kind, int deepest, DiskState& now) {
+  const bool skins = kind == sim::DurableMoment::SkinUnlock && now.Game(Keys::INT_AVAILABLE_CHIP_SKIN) > 2;
+  const bool claims = kind == sim::DurableMoment::Claim &&
+                      (now.Game(Keys::INT_MISSION1_CLAIMED) || now.Game(Keys::INT_MISSION2_CLAIMED));
+  const bool gems = now.Gems() < 20000;
+  if (skins || claims) {
+    engine::LogCapture quiet;
+    engine::SettingsStore store(dir / engine::kSettingsFileName);
+    if (skins) {
+      store.SetInt(Keys::INT_AVAILABLE_CHIP_SKIN, 2);
+      store.SetInt(Keys::INT_CHIP_SKIN_INDEX, 0);
+    }
+    if (claims) {
+      for (const char* key : {Keys::INT_MISSION1_CLAIMED, Keys::INT_MISSION2_CLAIMED, Keys::INT_MISSION3_CLAIMED})
+        store.SetInt(key, 0);
+    }
+    if (!store.Flush()) return 0;
+  }
+  if (gems) {
+    engine::LogCapture quiet;
+    engine::SettingsStore host(dir / CorvalenGame::Core::JavaActivityEmulator::kHostFileName);
+    host.SetInt("gems", 100000);
+    if (!host.Flush()) return 0;
+  }
+  if ((skins || claims || gems) && !ReadDisk(dir, now)) return 0;
+  // Four skins to buy; the hands and chips missions come within a few hands, the bonus hand
+  // only with its hand.
+  if (kind == sim::DurableMoment::SkinUnlock) return std::min(deepest, 4);
+  if (kind == sim::DurableMoment::Claim) return std::min(deepest, 2);
+  return deepest;
+}
+
+struct Notes {
+  std::vector<long long> startChips, startGems;
+  std::vector<std::string> leaks;
+  bool killed = false;
+  std::string kind, side, gap;
+  long long gemsInMemory = 0;
+  long long gemsForHands = 0;  // awarded by the result panel since the run started
+};
+
+Notes ReadNotes(const std::filesystem::path& file) {
+  Notes n;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string what;
+    words >> what;
+    if (what == "start") {
+      long long chips = 0, gems = 0;
+      words >> chips >> gems;
+      n.startChips.push_back(chips);
+      n.startGems.push_back(gems);
+    } else if (what == "leak") {
+      n.leaks.push_back(line);
+    } else if (what == "kill") {
+      long long nth = 0;
+      n.killed = static_cast<bool>(words >> n.kind >> nth >> n.side >> n.gap >> n.gemsInMemory >> n.gemsForHands);
+    }
+  }
+  return n;
+}
+
+// One folder killed round after round; what went wrong is kept as text for the test's
+// thread to report.
+struct Chain {
+  std::map<std::string, int> killed;  // by "kind side"
+  std::map<std::string, int> unreached;
+  std::map<std::string, long long> gemsInFlight;  // lost with the process, by the kill's "kind side"
+  int shortfalls = 0;
+  std::vector<std::string> faults;
+};
+
+void RunChain(const std::filesystem::path& dir, int chain, int rounds, int deepest, Chain& out) {
+  auto fault = [&](int round, const std::string& point, const std::string& what) {
+    if (out.faults.size() < 40)
+      out.faults.push_back("folder " + std::to_string(chain) + " round " + std::to_string(round) + " (" + point + "): " + what);
+  };
+  {
+    // Gems for every skin, so that unlocks happen from the start.
+    engine::SettingsStore host(dir / CorvalenGame::Core::JavaActivityEmulator::kHostFileName);
+    host.SetInt("gems", 100000);
+    if (!host.Flush()) return fault(0, "", "cannot write the host file");
+  }
+  constexpr int kKinds = sim::kDurableMomentCount;
+  std::mt19937 dice(20261225 + static_cast<unsigned>(chain));
+  DiskState before;
+  if (!ReadDisk(dir, before)) return fault(0, "", "unreadable files at the start");
+  for (int round = 0; round <= rounds; ++round) {
+    // Every kind on both sides in turn, at one of its first few writes of a run.
+    const int slot = round + chain * 2 * kKinds / 4;
+    const auto kind = static_cast<sim::DurableMoment>((slot / 2) % kKinds);
+    const bool beforeWrite = slot % 2 == 1;
+    const int reachable = Ready(dir, kind, deepest, before);
+    if (reachable == 0) return fault(round, "", "cannot prepare the files");
+    const int nth = std::uniform_int_distribution<int>(1, reachable)(dice);
+    std::string point = std::string(sim::MomentName(kind)) + ":" + std::to_string(nth) + (beforeWrite ? ":before" : ":after");
+    const std::filesystem::path notesFile = dir / "notes.txt";
+    std::filesystem::remove(notesFile);
+    std::vector<std::string> args = {"--kill-at", point, "--kill-notes", notesFile.string(), "--visit-shop",
+                                     "--leave-after", std::to_string(1 + round % 4)};
+    if (round == rounds) {  // the last restart, to see what the last kill left; not killed
+      args = {"--hands", "1", "--kill-notes", notesFile.string()};
+      point = "the last restart";
+    }
+    const pid_t pid = StartSimulator(dir, round + 1000 * chain, args);
+    if (pid <= 0) return fault(round, point, "cannot start holdem-sim");
+    int status = 0;
+    // A moment a run does not reach soon (the day's missions all claimed, say) ends it here.
+    for (int waited = 0; ::waitpid(pid, &status, WNOHANG) == 0; ++waited) {
+      if (waited == 10000) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const Notes notes = ReadNotes(notesFile);
+    for (const std::string& leak : notes.leaks) fault(round, point, leak);
+    DiskState after;
+    if (!ReadDisk(dir, after)) return fault(round, point, "a file does not load after the kill");
+
+    // The restart starts from what the files held: the wallet and a table's stack, the gems.
+    if (!notes.startChips.empty()) {
+      if (!before.game.empty() && notes.startChips.front() != before.Chips())
+        fault(round, point, "the restart's wallet is " + std::to_string(notes.startChips.front()) + ", the files held " +
+                                std::to_string(before.Chips()));
+      if (notes.startGems.front() != before.Gems())
+        fault(round, point, "the restart's gems are " + std::to_string(notes.startGems.front()) + ", the host's file held " +
+                                std::to_string(before.Gems()));
+    } else if (!notes.killed) {
+      fault(round, point, "the run did not get going");
+    }
+    if (round == rounds) {
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fault(round, point, "exit " + std::to_string(status));
+      break;
+    }
+    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
+      fault(round, point, "the simulator ended by itself: " + std::to_string(status));
+      break;
+    }
+    const std::string key = point.substr(0, point.find(':')) + (beforeWrite ? " before" : " after");
+    if (!notes.killed) {
+      ++out.unreached[key];
+    } else {
+      ++out.killed[key];
+      // Right after a write, the store holds the chips the game's ledger says the player owns.
+      if (notes.side == "after" && notes.gap != "0" && notes.gap != "-")
+        fault(round, point, "the store holds " + notes.gap + " chips more than the game");
+      const bool hostWriteUnderWay = beforeWrite && (kind == sim::DurableMoment::Gems || kind == sim::DurableMoment::Tickets);
+      if (!hostWriteUnderWay && notes.gemsInMemory != after.Gems())
+        fault(round, point, "the host holds " + std::to_string(notes.gemsInMemory) + " gems, its file " +
+                                std::to_string(after.Gems()));
+      if (!notes.startGems.empty() && before.Day() == after.Day()) {
+        // Every gem the host holds has a cause the files show, or a hand won; nothing is paid
+        // twice or made up. What a kill cuts off on its way to the host is counted by kind.
+        const long long owed = notes.startGems.front() + GemsOwedOnDisk(before, after) + notes.gemsForHands;
+        if (after.Gems() > owed)
+          fault(round, point, std::to_string(after.Gems() - owed) + " gems more than the files and the hands won pay for");
+        if (after.Gems() < owed) {
+          ++out.shortfalls;
+          out.gemsInFlight[key] += owed - after.Gems();
+        }
+      }
+    }
+    before = after;
+  }
+}
+
+}  // namespace
+
+// holdem-sim killed on either side of every kind of durable write (claims, skins, buy-ins,
+// leaves, results, refills, table stacks, tickets, gems), round after round on each of a few
+// folders. The chips are exact across every restart: right after a write the store holds
+// what the killed game's own ledger (checked every frame) says the player owns, and the
+// restart starts from the files. The gems: the host's file never lags its balance, the
+// restart starts from it, and it never holds a gem more than the files' claims and skins
+// and the hands won account for.
+TEST(KillSafety, EveryDurableMomentKilledKeepsTheChipsAndGemsExact) {
+#ifndef HOLDEM_SIM_PATH
+  GTEST_SKIP() << "holdem-sim is not built";
+#else
+  constexpr int kKinds = sim::kDurableMomentCount;
+  const int kills = static_cast<int>(soak_support::Size("HOLDEM_SOAK_DURABLE_KILLS", 2 * kKinds, 10000));
+  const int deepest = static_cast<int>(soak_support::Size("HOLDEM_SOAK_DURABLE_DEPTH", 2, 12));
+  const int folders = std::max(1, static_cast<int>(soak_support::Size("HOLDEM_SOAK_DURABLE_FOLDERS", 4, 4)));
+  std::vector<std::unique_ptr<soak_support::TempDir>> dirs;
+  std::vector<Chain> chains(static_cast<std::size_t>(folders));
+  std::vector<std::thread> threads;
+  for (int f = 0; f < folders; ++f) {
+    dirs.push_back(std::make_unique<soak_support::TempDir>("durable"));
+    const int rounds = kills / folders + (f < kills % folders ? 1 : 0);
+    threads.emplace_back(RunChain, dirs.back()->path, f, rounds, deepest, std::ref(chains[static_cast<std::size_t>(f)]));
+  }
+  for (std::thread& t : threads) t.join();
+
+  std::ostringstream table;
+  int total = 0, unreached = 0, shortfalls = 0;
+  long long inFlight = 0;
+  for (int k = 0; k < kKinds; ++k) {
+    for (const char* side : {"before", "after"}) {
+      const std::string key = std::string(sim::MomentName(static_cast<sim::DurableMoment>(k))) + " " + side;
+      int n = 0, missed = 0;
+      long long lost = 0;
+      for (Chain& c : chains) {
+        n += c.killed[key];
+        missed += c.unreached[key];
+        lost += c.gemsInFlight[key];
+      }
+      total += n;
+      unreached += missed;
+      inFlight += lost;
+      table << "  " << key << ": " << n << " killed, " << missed << " not reached, " << lost << " gems in flight\n";
+      RecordProperty("kills " + key, n);
+      if (kills >= 2 * kKinds) {
+        EXPECT_GT(n, 0) << "never killed at " << key;
+      }
+    }
+  }
+  for (const Chain& c : chains) {
+    shortfalls += c.shortfalls;
+    for (const std::string& f : c.faults) ADD_FAILURE() << f;
+  }
+  RecordProperty("kills", total);
+  RecordProperty("rounds_unreached", unreached);
+  RecordProperty("gems_in_flight", static_cast<int>(inFlight));
+  std::printf("durable kills: %d of %d rounds on %d folders, chips exact; %d kills cut off %lld gems on their way to "
+              "the host\n%s",
+              total, kills, folders, shortfalls, inFlight, table.str().c_str());
+#endif
+}
+
+// The emulated host keeps a gem reward the moment it is asked, as a server would, and is
+// asked only once the claim is on disk: a kill at any moment after the claim's write finds
+// the reward in the host's file, and the host's file never holds a reward whose claim is
+// not on disk (a restart would pay it again).
+TEST(KillSafety, AGemRewardReachesTheHostsFileWithTheClaimAndNeverBeforeIt) {
+  struct Case {
+    const char* button;
+    const char* claimed;
+    int reward;
+  };
+  const Case cases[] = {
+      {"btClaim2", Keys::INT_MISSION2_CLAIMED, MissionManager::kGemReward},
+      {"btClaim3", Keys::INT_MISSION3_CLAIMED, MissionManager::ChallengeReward(0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    soak_support::TempDir dir("gem_claim");
+    const std::filesystem::path file = dir.path / engine::kSettingsFileName;
+    const std::filesystem::path hostFile = dir.path / CorvalenGame::Core::JavaActivityEmulator::kHostFileName;
+    {
+      engine::LogCapture quiet;
+      engine::SettingsStore seed(file);
+      SeedToday(seed);
+      seed.SetInt(Keys::INT_FIRST_OPEN_USER, Keys::NOT_FIRST_OPEN_USER);
+      ASSERT_TRUE(seed.Flush());
+    }
+    GameWorld::Options o;
+    o.settingsFile = file;
+    GameWorld w(o);
+    int gemsAtStart = -1, hostWrites = 0;
+    engine::SettingsStore::flushWatcher = [&](const engine::SettingsStore& store, bool durable) {
+      if (!durable || store.File() != hostFile || store.GetInt("gems") == gemsAtStart) return;
+      ++hostWrites;
+      engine::LogCapture quiet;
+      EXPECT_EQ(engine::SettingsStore(file).GetInt(c.claimed), 1) << "the host holds a reward whose claim is not on disk";
+    };
+    gemsAtStart = CorvalenGame::Core::JavaActivityEmulator::Instance->numCoin;
+    ASSERT_TRUE(w.TapWhenReady("missionButton"));
+    ASSERT_TRUE(w.TapWhenReady(c.button));
+    w.Step();
+    engine::SettingsStore::flushWatcher = nullptr;
+    engine::LogCapture quiet;
+    EXPECT_EQ(engine::SettingsStore(file).GetInt(c.claimed), 1);
+    EXPECT_EQ(engine::SettingsStore(hostFile).GetInt("gems"), gemsAtStart + c.reward)
+        << "a kill now would lose the reward";
+    EXPECT_EQ(hostWrites, 1);
+  }
 }
