@@ -95,11 +95,15 @@ TEST(TableInfoFreeMode, OnlyAFreeTableSaysSo) {
     SCOPED_TRACE(free);
     GameWorld w;
     ASSERT_TRUE(w.TapWhenReady(free ? "freeModeButton" : "playButton"));
-    if (free) ASSERT_TRUE(w.TapWhenReady("infoButton"));
+    if (free) {
+      ASSERT_TRUE(w.TapWhenReady("infoButton"));
+    }
     ASSERT_TRUE(w.WaitForPlayersTurn());
     w.Step();
     EXPECT_EQ(w.world.Find("freeModeBadge")->activeInHierarchy(), free);
-    if (free) EXPECT_EQ(w.Text("txFreeModeBadge"), "FREE MODE");
+    if (free) {
+      EXPECT_EQ(w.Text("txFreeModeBadge"), "FREE MODE");
+    }
   }
 }
 

@@ -485,7 +485,7 @@ TEST(Japanese, FixedTextsOfTheLobbyAndTheTable) {
         {"txButton", "プレイ"}}},
       {"missions", -1, 20, [](GameWorld& w) { ASSERT_TRUE(w.TapWhenReady("missionButton")); },
        {{"txMissionTitle", "デイリーミッション"}}},
-      {"buy-in at the table", -1, 20, [](GameWorld& w) { PopupManager::Instance->OpenInGameBuyInPopup([] {}); },
+      {"buy-in at the table", -1, 20, [](GameWorld&) { PopupManager::Instance->OpenInGameBuyInPopup([] {}); },
        {{"txBody", "バイイン: 500K"}, {"txRestChip", "残りのチップ: 1,000,000"}}},
       {"the last ticket spent", -1, 1,
        [](GameWorld& w) {
