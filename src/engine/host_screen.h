@@ -45,6 +45,12 @@ class HostScreen {
   // The picture of the last Render, Argb32 rows `pitchBytes` apart; null before one. Valid
   // until the next Render or Resize.
   virtual const std::uint32_t* Picture(int& pitchBytes) const = 0;
+  // The rows [top, bottom) of the picture the last Render may have changed (none when top ==
+  // bottom): a host that keeps its copy of the last frame need copy only those.
+  virtual void ChangedRows(int& top, int& bottom) const {
+    top = 0;
+    bottom = height();
+  }
   // One pointer's touch in surface pixels; a second finger while one is down is ignored.
   virtual void Touch(World& world, TouchAction action, int pointer, float x, float y) = 0;
   // What went wrong opening the fonts, one line each.

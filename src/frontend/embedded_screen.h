@@ -29,6 +29,7 @@ class EmbeddedScreen final : public engine::HostScreen {
   bool Draw(const engine::World& world, void* pixels, int strideBytes, PixelOrder order, std::string& error) override;
   bool Render(const engine::World& world, std::string& error) override;
   const std::uint32_t* Picture(int& pitchBytes) const override;
+  void ChangedRows(int& top, int& bottom) const override;
   void Touch(engine::World& world, TouchAction action, int pointer, float x, float y) override;
   std::vector<std::string> FontProblems() const override;
 

@@ -124,6 +124,16 @@ const std::uint32_t* EmbeddedScreen::Picture(int& pitch) const {
   return static_cast<const std::uint32_t*>(impl_->target->pixels);
 }
 
+void EmbeddedScreen::ChangedRows(int& top, int& bottom) const {
+  const Impl& m = *impl_;
+  top = 0;
+  bottom = m.target ? m.target->h : 0;
+  if (!m.scene) return;
+  const SDL_Rect changed = m.scene->LastChanged();
+  top = std::clamp(changed.y, 0, bottom);
+  bottom = std::clamp(changed.y + changed.h, top, bottom);
+}
+
 bool EmbeddedScreen::Draw(const engine::World& world, void* pixels, int stride, PixelOrder order, std::string& error) {
   Impl& m = *impl_;
   if (m.renderer && (!pixels || stride < m.target->w * 4)) {

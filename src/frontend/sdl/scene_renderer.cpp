@@ -390,13 +390,16 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
   // What lies under a fading popup or a pulsing dimming stays as it was: the picture kept
   // after that much of the list is put back, and only the rest drawn over it.
   const bool kept = !same && KeptFits(scene, backdrop);
+  lastChanged_ = {};
   const std::size_t from = kept ? keptCount_ : 0;
   if (partly && changed.empty()) {
     stats_.redrawn = false;  // what changed is all off the picture
   } else if (partly) {
     // Only parts changed: the rest of the picture is the last frame's already. The whole
     // list is drawn again in each part, clipped to it.
+    lastChanged_ = changed.front();
     for (const SDL_Rect& part : changed) {
+      SDL_UnionRect(&lastChanged_, &part, &lastChanged_);
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_RenderSetClipRect(renderer_, &part);
       clip_ = part;
@@ -415,6 +418,7 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
   } else if (!same) {
+    lastChanged_ = {0, 0, viewport.outputWidth(), viewport.outputHeight()};
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     if (bars) {

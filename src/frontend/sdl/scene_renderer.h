@@ -60,6 +60,8 @@ class SceneRenderer {
     bool redrawn = false;  // false: the frame was the last one's, left as it was
   };
   const Stats& stats() const { return stats_; }
+  // What the last Render drew over, in output pixels (empty: nothing).
+  const SDL_Rect& LastChanged() const { return lastChanged_; }
 
  private:
   struct Picture {
@@ -175,6 +177,7 @@ class SceneRenderer {
   std::uint64_t textureIds_ = 0;  // the software renderer turns pictures slowly: keep turned copies
   std::uint64_t frame_ = 0;
   Stats stats_;
+  SDL_Rect lastChanged_{};
 };
 
 }  // namespace frontend

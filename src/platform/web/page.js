@@ -65,7 +65,9 @@
     if (!image || image.data.buffer !== memory || image.data.byteOffset !== at) {
       image = new ImageData(new Uint8ClampedArray(memory, at, bytes), canvas.width, canvas.height);
     }
-    context.putImageData(image, 0, 0);
+    // The canvas keeps the last frame: only the rows the game changed are put.
+    const top = api.changedTop(), bottom = api.changedBottom();
+    if (bottom > top) context.putImageData(image, 0, 0, 0, top, canvas.width, bottom - top);
     if (stats.firstFrameMs === null) stats.firstFrameMs = performance.now();
     return true;
   }
@@ -172,6 +174,8 @@
       resize: c('holdem_resize', 'number', ['number', 'number']),
       advance: c('holdem_advance', 'number', ['number']),
       draw: c('holdem_draw', 'number', []),
+      changedTop: c('holdem_changed_top', 'number', []),
+      changedBottom: c('holdem_changed_bottom', 'number', []),
       takeFlushed: c('holdem_take_flushed', 'number', []),
       touch: c('holdem_touch', null, ['number', 'number', 'number', 'number']),
       key: c('holdem_key', 'number', ['string']),

@@ -39,6 +39,8 @@ struct Page {
   std::int64_t frames = 0;                // frames run of them
   std::size_t flushesSynced = 0;          // the store's flushes the page has written back
   bool paused = false;
+  bool copyAll = true;                    // the buffer is not the last frame's (a new size)
+  int changedTop = 0, changedBottom = 0;  // the rows the last draw changed
 };
 
 Page& ThePage() {
@@ -94,6 +96,7 @@ EMSCRIPTEN_KEEPALIVE int holdem_resize(int width, int height) {
     return 0;
   }
   p.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+  p.copyAll = true;
   return 1;
 }
 
@@ -117,21 +120,44 @@ EMSCRIPTEN_KEEPALIVE int holdem_advance(double seconds) {
   return ran;
 }
 
-// Draws the scene as it is into the canvas's buffer; its address, or null.
+// Draws the scene as it is into the canvas's buffer; its address, or null. The buffer keeps
+// the last frame: only the rows the renderer changed are copied (holdem_changed_top and
+// _bottom tell the page which), as copying and putting the whole canvas every frame is a
+// good part of a frame's time here.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* holdem_draw() {
   Page& p = ThePage();
   if (!p.world || !p.screen || p.pixels.empty()) return nullptr;
   std::string error;
-  if (!p.screen->Draw(*p.world, p.pixels.data(), p.screen->width() * 4, engine::PixelOrder::Rgba8, error)) {
+  int pitch = 0;
+  const std::uint32_t* picture = nullptr;
+  if (!p.screen->Render(*p.world, error) || !(picture = p.screen->Picture(pitch))) {
     engine::Log::Write("The frame could not be drawn: " + error);
     return nullptr;
   }
-  // The picture's alpha is what its blends left, not 255 everywhere: the browser would
-  // composite the canvas by it (a level off where it is below 255), so it is made opaque.
-  // WebAssembly is little-endian: A is each word's top byte.
-  for (std::uint32_t& pixel : p.pixels) pixel |= 0xFF000000u;
+  const int w = p.screen->width(), h = p.screen->height();
+  p.screen->ChangedRows(p.changedTop, p.changedBottom);
+  if (p.copyAll) {
+    p.changedTop = 0;
+    p.changedBottom = h;
+    p.copyAll = false;
+  }
+  // 0xAARRGGBB to the bytes R, G, B, A (WebAssembly is little-endian: red and blue change
+  // places). The picture's alpha is what its blends left, not 255 everywhere: the browser
+  // would composite the canvas by it (a level off where it is below 255), so it is made opaque.
+  for (int y = p.changedTop; y < p.changedBottom; ++y) {
+    const std::uint32_t* from = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(picture) +
+                                                                       static_cast<std::size_t>(y) * pitch);
+    std::uint32_t* to = p.pixels.data() + static_cast<std::size_t>(y) * w;
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t v = from[x];
+      to[x] = 0xFF000000u | (v & 0x0000FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+    }
+  }
   return reinterpret_cast<std::uint8_t*>(p.pixels.data());
 }
+
+EMSCRIPTEN_KEEPALIVE int holdem_changed_top() { return ThePage().changedTop; }
+EMSCRIPTEN_KEEPALIVE int holdem_changed_bottom() { return ThePage().changedBottom; }
 
 // 1 once the store has written the data folder since the last call: the page then writes
 // the folder back to IndexedDB, so the frame's changes are durable by its end.
