@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Release and ASan+UBSan, and runs every test on both.
+# Installs what is missing, builds Release, ASan+UBSan, the fuzzers and the browser page, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
