@@ -53,8 +53,7 @@ Status HostedGame::Start(StartOptions options, HostedScene scene, std::unique_pt
     taskDone_ = false;
     quit_ = false;
   }
-  advanced_ = 0;
-  frames_ = 0;
+  frames_.Reset();
   embedder_ = std::move(embedder);
   Startup startup;
   thread_ = std::thread([this, options = std::move(options), &startup]() mutable {
@@ -150,19 +149,13 @@ void HostedGame::RunOnMain(std::function<void()> task) {
 }
 
 void HostedGame::RunFrames(double seconds) {
-  advanced_ += seconds;
-  // Counting frames rather than adding up times keeps long runs free of drift.
-  auto due = static_cast<std::int64_t>(std::floor(advanced_ / kFrameTime + 1e-6));
-  const bool capped = due - frames_ > kMaxFramesPerAdvance;
-  if (capped) due = frames_ + kMaxFramesPerAdvance;
-  while (frames_ < due && !stopping_.load(std::memory_order_acquire)) {
+  const auto due = frames_.Add(seconds);
+  for (std::int64_t i = 0; i < due.frames && !stopping_.load(std::memory_order_acquire); ++i) {
     for (auto& m : inbox_.Drain()) world_->inbox().Post(std::move(m));
     world_->Step(kFrameTime);
-    ++frames_;
     if (scene_.afterFrame) scene_.afterFrame(*world_);
   }
-  if (capped) {
-    advanced_ = static_cast<double>(frames_) * kFrameTime;  // the dropped time is not owed later
+  if (due.dropped) {
     engine::Log::Write("advance: " + std::to_string(seconds) + " s at once; ran " +
                        std::to_string(kMaxFramesPerAdvance) + " frames and dropped the rest");
   }

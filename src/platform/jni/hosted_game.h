@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/frame_counter.h"
 #include "engine/host_bridge.h"
 #include "engine/host_inbox.h"
 #include "engine/world.h"
@@ -140,8 +141,7 @@ class HostedGame {
 
   // Main thread only.
   std::unique_ptr<engine::World> world_;
-  double advanced_ = 0;       // game seconds asked for
-  std::int64_t frames_ = 0;   // frames run
+  engine::FrameCounter frames_{kFrameTime, kMaxFramesPerAdvance};
 
   std::mutex logMutex_;
   std::deque<std::string> log_;

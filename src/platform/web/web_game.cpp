@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/frame_counter.h"
 #include "engine/host_screen.h"
 #include "engine/log.h"
 #include "engine/paths.h"
@@ -35,8 +36,7 @@ struct Page {
   std::unique_ptr<engine::HostSound> sound;
   std::vector<std::uint32_t> pixels;      // the canvas's rows: the bytes R, G, B, A of each pixel
   std::vector<std::int16_t> audio;        // the last pull, stereo
-  double advanced = 0;                    // game seconds asked for since the last frame count reset
-  std::int64_t frames = 0;                // frames run of them
+  engine::FrameCounter frames{kFrameTime, kMaxFramesPerAdvance};
   std::size_t flushesSynced = 0;          // the store's flushes the page has written back
   bool paused = false;
   bool copyAll = true;                    // the buffer is not the last frame's (a new size)
@@ -105,19 +105,15 @@ EMSCRIPTEN_KEEPALIVE int holdem_resize(int width, int height) {
 EMSCRIPTEN_KEEPALIVE int holdem_advance(double seconds) {
   Page& p = ThePage();
   if (!p.world || !std::isfinite(seconds) || seconds < 0) return 0;
-  p.advanced += seconds;
-  // Counting frames rather than adding up times keeps long sessions free of drift.
-  auto due = static_cast<std::int64_t>(std::floor(p.advanced / kFrameTime + 1e-6));
-  if (due - p.frames > kMaxFramesPerAdvance) p.frames = due - kMaxFramesPerAdvance;
-  int ran = 0;
-  for (; p.frames < due; ++p.frames, ++ran) {
+  const auto due = p.frames.Add(seconds);
+  for (std::int64_t i = 0; i < due.frames; ++i) {
     try {
       Frame(p, kFrameTime);
     } catch (const std::exception& e) {
       engine::Log::Write(std::string("Game frame failed: ") + e.what());
     }
   }
-  return ran;
+  return static_cast<int>(due.frames);
 }
 
 // Draws the scene as it is into the canvas's buffer; its address, or null. The buffer keeps
