@@ -403,13 +403,7 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_RenderSetClipRect(renderer_, &part);
       clip_ = part;
-      if (kept) {
-        SDL_RenderFlush(renderer_);
-        CopyPixels(kept_.get(), target_, part);
-      } else if (backdrop) {
-        SDL_SetRenderDrawColor(renderer_, 8, 40, 24, 255);
-        SDL_RenderFillRect(renderer_, &scene);
-      }
+      LayBase(part, scene, kept, backdrop);
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       for (std::size_t i = from; i < commands_.size(); ++i) {
         const SDL_Rect reach = Reach(commands_[i]);
@@ -427,14 +421,7 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
     }
     SDL_RenderSetClipRect(renderer_, &scene);
     clip_ = scene;
-    if (kept) {
-      SDL_RenderFlush(renderer_);
-      CopyPixels(kept_.get(), target_, scene);
-    } else if (backdrop) {
-      // What shows where the scene draws nothing: the table's darkest green.
-      SDL_SetRenderDrawColor(renderer_, 8, 40, 24, 255);
-      SDL_RenderFillRect(renderer_, &scene);
-    }
+    LayBase(scene, scene, kept, backdrop);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // Keep the picture where this list starts to differ from the last one's, when what lies
     // beneath costs more to draw than to put back.
@@ -509,6 +496,18 @@ void SceneRenderer::Keep(const SDL_Rect& scene, bool backdrop, std::size_t count
   keptCount_ = count;
   keptScene_ = scene;
   keptBackdrop_ = backdrop;
+}
+
+// What lies beneath the draw list in `area` (the clip set): the kept picture put back, or
+// the table's darkest green where the scene draws nothing.
+void SceneRenderer::LayBase(const SDL_Rect& area, const SDL_Rect& scene, bool kept, bool backdrop) {
+  if (kept) {
+    SDL_RenderFlush(renderer_);
+    CopyPixels(kept_.get(), target_, area);
+  } else if (backdrop) {
+    SDL_SetRenderDrawColor(renderer_, 8, 40, 24, 255);
+    SDL_RenderFillRect(renderer_, &scene);
+  }
 }
 
 void SceneRenderer::CopyPixels(SDL_Surface* from, SDL_Surface* to, const SDL_Rect& rect) {

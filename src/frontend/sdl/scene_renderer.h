@@ -147,6 +147,7 @@ class SceneRenderer {
   bool KeptFits(const SDL_Rect& scene, bool backdrop) const;
   bool WorthKeeping(const SDL_Rect& scene, std::size_t count) const;
   void Keep(const SDL_Rect& scene, bool backdrop, std::size_t count);
+  void LayBase(const SDL_Rect& area, const SDL_Rect& scene, bool kept, bool backdrop);
   static void CopyPixels(SDL_Surface* from, SDL_Surface* to, const SDL_Rect& rect);
 
   SDL_Renderer* renderer_;
