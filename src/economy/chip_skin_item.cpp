@@ -68,8 +68,5 @@ void ChipSkinItem::Unlock() {
     return;
   }
   PlayButtonSound();
-  if (!GemManager::Instance) return;
-  GemManager::Instance->ConsumeGemFromServer(prize, [] {
-    if (SkinManager::Instance) SkinManager::Instance->UnlockSkin();
-  });
+  if (GemManager::Instance) GemManager::Instance->BuySkin(idx, prize);
 }

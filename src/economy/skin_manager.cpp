@@ -51,6 +51,16 @@ void SkinManager::UnlockSkin() {
   updateCallback.Invoke();
 }
 
+void SkinManager::UnlockSkin(int i) {
+  if (UnlockSkin(world().settings(), i)) updateCallback.Invoke();
+}
+
+bool SkinManager::UnlockSkin(engine::SettingsStore& store, int i) {
+  if (store.GetInt(Keys::INT_AVAILABLE_CHIP_SKIN) != i) return false;
+  store.SetInt(Keys::INT_AVAILABLE_CHIP_SKIN, i + 1);
+  return true;
+}
+
 void SkinManager::ApplyDefaultChipSprite() {
   for (auto& image : chipImages)
     if (image) image->sprite = tempDefaultSprite;

@@ -5,6 +5,7 @@
 #include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/handle.h"
+#include "engine/settings_store.h"
 #include "engine/widgets.h"
 
 // The chip skins: the selected one ("CHIPSKININDEX") drawn on the table's chip images,
@@ -32,6 +33,9 @@ class SkinManager : public engine::Component {
   // The selected skin's picture; skin 0's when the stored index has none.
   engine::Sprite GetCurrentSkin() const;
   void UnlockSkin();
+  // Unlocks skin i when it is the one on offer; a second unlock of it changes nothing.
+  void UnlockSkin(int i);
+  static bool UnlockSkin(engine::SettingsStore& store, int i);
   void AddUpdateCallback(std::function<void()> action) { updateCallback.Add(std::move(action)); }
   void ClearUpdateCallback() { updateCallback.Clear(); }
   void ApplyDefaultChipSprite();

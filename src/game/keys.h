@@ -1,6 +1,6 @@
 #pragma once
 
-// Every settings-store key the game uses. All values are 32-bit integers.
+// Every settings-store key the game uses. All values are 32-bit integers but STR_ ones, texts.
 struct Keys {
   static constexpr const char* INT_NUM_CHIP = "NUMCHIP";
   static constexpr const char* INT_RECOVER_YEAR_CHIP = "RECOVERYEAR_C";
@@ -26,6 +26,8 @@ struct Keys {
   // The stack a leave would return now while a table is open, else 0: a start after the
   // process was killed at a table gives it back to the wallet.
   static constexpr const char* INT_TABLE_STACK = "TABLESTACK";
+  // The gem requests the host may not have applied yet (GemManager's journal); absent when none.
+  static constexpr const char* STR_PENDING_GEMS = "PENDINGGEMS";
 
   // Values of "FIRSTOPENUSER".
   static constexpr int FIRST_OPEN_USER = 0;

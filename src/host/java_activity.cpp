@@ -72,6 +72,8 @@ void JavaActivity::AskForGem(int num) {
 
 void JavaActivity::ConsumeGems(int num) {
   if (standAlone_) {
+    // The spend's journal entry must be on disk before the emulator can take the gems.
+    world().SaveSettings();
     if (JavaActivityEmulator::Instance) JavaActivityEmulator::Instance->ConsumeGems(num);
     return;
   }

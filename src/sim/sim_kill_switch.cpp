@@ -13,8 +13,8 @@
 namespace sim {
 namespace {
 
-constexpr const char* kNames[kDurableMomentCount] = {"claim",  "skin-unlock", "skin-select", "buy-in",  "leave",
-                                                     "result", "refill",      "stack",       "tickets", "gems"};
+constexpr const char* kNames[kDurableMomentCount] = {"claim",  "skin-unlock", "skin-select", "buy-in",  "leave", "result",
+                                                     "refill", "stack",       "tickets",     "gems",    "win"};
 
 // An absent key reads as `absent`, so a first write of a value is no change.
 std::int64_t Int(const StoreEntries& e, const char* key, std::int64_t absent) {
@@ -72,7 +72,11 @@ std::vector<DurableMoment> Classify(bool hostFile, const StoreEntries& before, c
   if (stackAfter > stackBefore && walletKnown && walletAfter < walletBefore) out.push_back(DurableMoment::BuyIn);
   else if (stackBefore > 0 && stackAfter == 0 && walletKnown && walletAfter > walletBefore) out.push_back(DurableMoment::Leave);
   else if (stackAfter != stackBefore) out.push_back(DurableMoment::Stack);
-  if (Changed(before, after, Keys::INT_DAILY_GAME_PLAY)) out.push_back(DurableMoment::Result);
+  if (Changed(before, after, Keys::INT_DAILY_GAME_PLAY)) {
+    out.push_back(DurableMoment::Result);
+    // Only a won hand adds to the day's chips won.
+    if (Int(after, Keys::INT_DAILY_CHIP_EARN, 0) > Int(before, Keys::INT_DAILY_CHIP_EARN, 0)) out.push_back(DurableMoment::Win);
+  }
   if (walletKnown && walletAfter > walletBefore && stackAfter == stackBefore &&
       Changed(before, after, Keys::INT_RECOVER_SECOND_CHIP) + Changed(before, after, Keys::INT_RECOVER_MINUTE_CHIP) +
               Changed(before, after, Keys::INT_RECOVER_HOUR_CHIP) + Changed(before, after, Keys::INT_RECOVER_DAY_CHIP) >

@@ -25,8 +25,9 @@ enum class DurableMoment {
   Stack,       // the table stack between hands (a pot won or lost, a bet)
   Tickets,     // the host's entry tickets (one used, one back, all refilled)
   Gems,        // the host's gem balance
+  Win,         // a won hand's result, whose gems the host is asked for 0.3 s later
 };
-inline constexpr int kDurableMomentCount = 10;
+inline constexpr int kDurableMomentCount = 11;
 
 const char* MomentName(DurableMoment m);
 std::optional<DurableMoment> ParseMoment(const std::string& name);

@@ -82,6 +82,8 @@ struct Simulator::Impl {
   bool shopOpen = false;  // the shop was opened for one purchase or choice
   std::unique_ptr<KillSwitch> killSwitch;
   int notesFd = -1;
+  // The gems of the won hands whose result the game's file holds: owed after a kill.
+  std::int64_t gemsForHandsOnDisk = 0;
   double launchTime = 0;
   double lastProgress = 0;
   double waitStart = 0;
@@ -156,12 +158,14 @@ struct Simulator::Impl {
   // holds a wallet credited but a stack not yet cleared, say, is a restart away from a leak.
   void Written(const engine::SettingsStore& store) {
     if (!world || &store != &world->settings()) return;
+    gemsForHandsOnDisk = Report().gemsEarned;
     if (const auto gap = DurableGap(store.Entries()); gap && *gap != 0)
       Note("leak a write of the store holds " + std::to_string(*gap) + " chips more than the game (less when negative)");
   }
 
   // What the test cannot see from outside: how the store on disk compares with the chips
-  // the ledger holds the player owns at this instant, and the host's gems in memory.
+  // the ledger holds the player owns at this instant, the host's gems in memory, and the
+  // gems of the hands won whose result is on disk.
   void LastWords(const KillPoint& k) {
     std::string gap = "-";
     if (!k.before && world) {
@@ -174,7 +178,7 @@ struct Simulator::Impl {
     }
     Note(std::string("kill ") + MomentName(k.moment) + " " + std::to_string(k.nth) + " " +
          (k.before ? "before" : "after") + " " + gap + " " + std::to_string(Gems()) + " " +
-         std::to_string(Report().gemsEarned));
+         std::to_string(gemsForHandsOnDisk));
   }
 
   double Now() const { return world->clock().Time(); }
@@ -213,8 +217,11 @@ struct Simulator::Impl {
     ++framesStepped;
     Observe();
     shopTried = shopOpen = false;
+    // The gems as the host reported them at launch: a request the restart sends again may
+    // already be in the host's memory.
     if (ChipManager::Instance)
-      Note("start " + std::to_string(ChipManager::Instance->GetNumChip()) + " " + std::to_string(Gems()));
+      Note("start " + std::to_string(ChipManager::Instance->GetNumChip()) + " " +
+           std::to_string(GemManager::Instance ? GemManager::Instance->Amount : -1));
   }
 
   void Shutdown() {

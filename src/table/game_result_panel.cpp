@@ -86,6 +86,9 @@ void GameResultPanel::ShowGameResult(GameState state, int winAmount, bool isOppo
     case GameState::Normal: break;
   }
   if (txResult) txResult->text = Localization::LocalizedString(title);
+  // Owed from the write that saves this result (the record's call saves first), though
+  // the host is asked only when the gems count up.
+  if (IsWin(state)) HoldRewardGems(winAmount);
   if (Core::JavaActivity::Instance) Core::JavaActivity::Instance->AddGameRecord(record);
   if (state == GameState::PlayerWin || state == GameState::BankFold) {
     ShowResultWithReward(winAmount);
@@ -105,9 +108,8 @@ void GameResultPanel::ShowResultWithReward(int winAmount) {
   if (gemPanel) gemPanel->SetActive(true);
   if (peekOption) peekOption->gameObject().SetActive(false);
   rewardChipAmount = winAmount;
-  const bool freeMode = gamePlayManager && gamePlayManager->IsFreeMode;
-  const bool doubleReward = Signals::Instance && Signals::Instance->IsDoubleRewardPeroid();
-  rewardGemAmount = GemReward(winAmount, freeMode, doubleReward);
+  if (!rewardHeld_) HoldRewardGems(winAmount);
+  rewardHeld_ = false;
   if (MissionManager::Instance) MissionManager::Instance->AddChipEarned(rewardChipAmount);
   if (txGemNum) txGemNum->text = "+" + std::to_string(rewardGemAmount);
   if (txChipNum) txChipNum->text = "+" + Utilities::GetChipStringFormat(rewardChipAmount);
@@ -121,7 +123,7 @@ void GameResultPanel::AskForGem() {
   engine::Log::Write("AskForGem");
   gemsAsked_ = true;
   StartRoutine(NumberTransition(GemBalance(), rewardGemAmount, kGemCountTime));
-  if (GemManager::Instance) GemManager::Instance->AskForGemFromServer(rewardGemAmount);
+  AskForHeldGems();
   StartRoutine(InvokeAction(
       [this] {
         FadeOut();
@@ -268,10 +270,24 @@ void GameResultPanel::BackToMenu() {
 }
 
 void GameResultPanel::OnTableLeft() {
-  if (open_ && !gemsAsked_ && GemManager::Instance) GemManager::Instance->AskForGemFromServer(rewardGemAmount);
+  if (open_ && !gemsAsked_) AskForHeldGems();
   gemsAsked_ = true;
   open_ = false;
   Hide();  // also ends every routine the panel had scheduled
+}
+
+void GameResultPanel::HoldRewardGems(int winAmount) {
+  const bool freeMode = gamePlayManager && gamePlayManager->IsFreeMode;
+  const bool doubleReward = Signals::Instance && Signals::Instance->IsDoubleRewardPeroid();
+  rewardGemAmount = GemReward(winAmount, freeMode, doubleReward);
+  AskForHeldGems();  // one never asked for would hold up every later request
+  heldGems_ = GemManager::Instance ? GemManager::Instance->HoldGems(rewardGemAmount) : 0;
+  rewardHeld_ = true;
+}
+
+void GameResultPanel::AskForHeldGems() {
+  if (heldGems_ && GemManager::Instance) GemManager::Instance->AskForHeldGems(heldGems_);
+  heldGems_ = 0;
 }
 
 void GameResultPanel::WhenNoPopup(std::function<void()> open) {

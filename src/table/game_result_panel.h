@@ -75,9 +75,14 @@ class GameResultPanel : public FadeInOutEffect {
   void WhenNoPopup(std::function<void()> open);
   engine::Routine RetryWhenNoPopup(std::function<void()> open);
   void ShowGemBalance();
+  // The win's gems journalled as owed; asked for (and counted up) by AskForHeldGems.
+  void HoldRewardGems(int winAmount);
+  void AskForHeldGems();
 
   bool open_ = false;
   bool gemsAsked_ = true;
+  int heldGems_ = 0;         // GemManager's id of the win's gems not asked for yet
+  bool rewardHeld_ = false;  // by ShowGameResult, for the ShowResultWithReward that follows
 };
 
 }  // namespace CorvalenGame::TexasHoldEm

@@ -231,7 +231,10 @@ TEST(MissionClaims, EachClaimPaysOnceMarksItselfAndDimsItsRow) {
 
   ASSERT_TRUE(w.world.Press("btClaim2"));
   ASSERT_TRUE(w.world.Press("btClaim3"));
-  EXPECT_EQ(w.HostCalls(), (std::vector<std::string>{"earnGemFromReward(500)", "earnGemFromReward(3000)"}));
+  // One request at a time: the second once the host has answered the first.
+  EXPECT_EQ(w.HostCalls(), (std::vector<std::string>{"earnGemFromReward(500)"}));
+  w.Post("setGems", "500");
+  EXPECT_EQ(w.HostCalls(), (std::vector<std::string>{"earnGemFromReward(3000)"}));
   EXPECT_EQ(w.store().GetInt(Keys::INT_MISSION2_CLAIMED), 1);
   EXPECT_EQ(w.store().GetInt(Keys::INT_MISSION3_CLAIMED), 1);
   EXPECT_EQ(w.ButtonSounds(), 3u);

@@ -70,11 +70,14 @@ TEST_F(ShopTest, SkinsAreBoughtInOrderAfterTheHostConfirms) {
   EXPECT_EQ(w->HostCalls(), std::vector<std::string>{"consumeGems(1500)"});
   EXPECT_FLOAT_EQ(w->waitingPanel->canvasGroup->alpha(), 1);
   EXPECT_EQ(StateOf(items), (ShopState{"2345", "2", "0"}));  // nothing before the answer
+  // Kept for a restart to complete if the host takes the gems and the game dies.
+  EXPECT_EQ(w->store().GetString(Keys::STR_PENDING_GEMS), "skin 1500 2 @2000");
 
   w->Run(1);
   w->Post("setGems", "500");
   w->Post("onConsumeResultReceived");
   EXPECT_EQ(w->store().GetInt(Keys::INT_AVAILABLE_CHIP_SKIN), 3);
+  EXPECT_FALSE(w->store().HasKey(Keys::STR_PENDING_GEMS));
   EXPECT_EQ(StateOf(items), (ShopState{"345", "3", "0"}));  // bought, not selected
   EXPECT_EQ(w->ButtonSounds(), 1u);
 

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -26,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "economy/gem_manager.h"
 #include "economy/mission_manager.h"
 #include "economy/skin_catalog.h"
 #include "game/keys.h"
@@ -451,15 +453,45 @@ long long GemsOwedOnDisk(const DiskState& from, const DiskState& to) {
   return owed;
 }
 
+// What the game's journal of gem requests still moves between the host and the files: an
+// add the host has not applied is owed to the player; a skin the host was paid for, that
+// the file does not show unlocked yet, still has its price to come off the skins. Empty
+// when the journal cannot be told apart against the host's balance.
+std::optional<long long> Unsettled(const DiskState& d) {
+  auto it = d.game.find(Keys::STR_PENDING_GEMS);
+  if (it == d.game.end()) return 0;
+  const auto* text = std::get_if<std::string>(&it->second);
+  if (!text) return std::nullopt;
+  long long owed = 0;
+  for (const GemManager::Pending& p : GemManager::Parse(*text)) {
+    bool applied = false;
+    if (p.sent) {
+      if (!p.base) return std::nullopt;
+      applied = d.Gems() == p.Applied();
+      if (!applied && d.Gems() != *p.base) return std::nullopt;
+    }
+    using Kind = GemManager::Pending::Kind;
+    if (p.kind == Kind::Earn && !applied) owed += p.amount;
+    if (p.kind == Kind::Skin && applied) owed += p.amount;
+    if (p.kind == Kind::Spend && applied) return std::nullopt;  // these runs never peek
+  }
+  return owed;
+}
+
+bool JournalEmpty(const DiskState& d) { return !d.game.contains(Keys::STR_PENDING_GEMS); }
+
 // A moment a player can reach only a few times (skins to buy, the day's missions) is made
 // reachable again the way a new day or a new catalogue would: the files are set back before
 // the round (and the host's gems topped up), and the ledger starts from the files as set.
+// Neither skins nor gems are touched while a gem request is journalled: the restart tells
+// what became of it from the host's balance and the skin on offer.
 // Returns the deepest write of the kind a run can then reach, or 0 when the files cannot be set.
 int Ready(const std::filesystem::path& dir, sim::DurableMoment kind, int deepest, DiskState& now) {
-  const bool skins = kind == sim::DurableMoment::SkinUnlock && now.Game(Keys::INT_AVAILABLE_CHIP_SKIN) > 2;
+  const bool settled = JournalEmpty(now);
+  const bool skins = settled && kind == sim::DurableMoment::SkinUnlock && now.Game(Keys::INT_AVAILABLE_CHIP_SKIN) > 2;
   const bool claims = kind == sim::DurableMoment::Claim &&
                       (now.Game(Keys::INT_MISSION1_CLAIMED) || now.Game(Keys::INT_MISSION2_CLAIMED));
-  const bool gems = now.Gems() < 20000;
+  const bool gems = settled && now.Gems() < 20000;
   if (skins || claims) {
     engine::LogCapture quiet;
     engine::SettingsStore store(dir / engine::kSettingsFileName);
@@ -493,7 +525,7 @@ struct Notes {
   bool killed = false;
   std::string kind, side, gap;
   long long gemsInMemory = 0;
-  long long gemsForHands = 0;  // awarded by the result panel since the run started
+  long long gemsForHands = 0;  // awarded for won hands whose result the game's file holds
 };
 
 Notes ReadNotes(const std::filesystem::path& file) {
@@ -524,12 +556,12 @@ Notes ReadNotes(const std::filesystem::path& file) {
 struct Chain {
   std::map<std::string, int> killed;  // by "kind side"
   std::map<std::string, int> unreached;
-  std::map<std::string, long long> gemsInFlight;  // lost with the process, by the kill's "kind side"
-  int shortfalls = 0;
+  std::map<std::string, int> journalled;  // kills that left a gem request for the restart, by "kind side"
+  long long gemsJournalled = 0;
   std::vector<std::string> faults;
 };
 
-void RunChain(const std::filesystem::path& dir, int chain, int rounds, int deepest, Chain& out) {
+void RunChain(const std::filesystem::path& dir, int chain, int firstSlot, int rounds, int deepest, Chain& out) {
   auto fault = [&](int round, const std::string& point, const std::string& what) {
     if (out.faults.size() < 40)
       out.faults.push_back("folder " + std::to_string(chain) + " round " + std::to_string(round) + " (" + point + "): " + what);
@@ -545,8 +577,9 @@ void RunChain(const std::filesystem::path& dir, int chain, int rounds, int deepe
   DiskState before;
   if (!ReadDisk(dir, before)) return fault(0, "", "unreadable files at the start");
   for (int round = 0; round <= rounds; ++round) {
-    // Every kind on both sides in turn, at one of its first few writes of a run.
-    const int slot = round + chain * 2 * kKinds / 4;
+    // Every kind on both sides in turn, at one of its first few writes of a run; the folders
+    // take the slots one after another.
+    const int slot = firstSlot + round;
     const auto kind = static_cast<sim::DurableMoment>((slot / 2) % kKinds);
     const bool beforeWrite = slot % 2 == 1;
     const int reachable = Ready(dir, kind, deepest, before);
@@ -609,15 +642,20 @@ void RunChain(const std::filesystem::path& dir, int chain, int rounds, int deepe
       if (!hostWriteUnderWay && notes.gemsInMemory != after.Gems())
         fault(round, point, "the host holds " + std::to_string(notes.gemsInMemory) + " gems, its file " +
                                 std::to_string(after.Gems()));
-      if (!notes.startGems.empty() && before.Day() == after.Day()) {
-        // Every gem the host holds has a cause the files show, or a hand won; nothing is paid
-        // twice or made up. What a kill cuts off on its way to the host is counted by kind.
-        const long long owed = notes.startGems.front() + GemsOwedOnDisk(before, after) + notes.gemsForHands;
-        if (after.Gems() > owed)
-          fault(round, point, std::to_string(after.Gems() - owed) + " gems more than the files and the hands won pay for");
-        if (after.Gems() < owed) {
-          ++out.shortfalls;
-          out.gemsInFlight[key] += owed - after.Gems();
+      const std::optional<long long> was = Unsettled(before), is = Unsettled(after);
+      if (!was || !is) {
+        fault(round, point, "the journal of gem requests does not tell what the host applied");
+      } else if (!notes.startGems.empty() && before.Day() == after.Day()) {
+        // Every gem has a cause the files show: the claims, the skins, the hands won, and what
+        // the journal still owes to the host or takes from it. Nothing is lost, paid twice or
+        // made up.
+        const long long owed = before.Gems() + *was + GemsOwedOnDisk(before, after) + notes.gemsForHands;
+        const long long held = after.Gems() + *is;
+        if (held > owed) fault(round, point, std::to_string(held - owed) + " gems more than the files and the hands won pay for");
+        if (held < owed) fault(round, point, std::to_string(owed - held) + " gems lost");
+        if (!JournalEmpty(after)) {
+          ++out.journalled[key];
+          out.gemsJournalled += *is;
         }
       }
     }
@@ -628,12 +666,12 @@ void RunChain(const std::filesystem::path& dir, int chain, int rounds, int deepe
 }  // namespace
 
 // holdem-sim killed on either side of every kind of durable write (claims, skins, buy-ins,
-// leaves, results, refills, table stacks, tickets, gems), round after round on each of a few
-// folders. The chips are exact across every restart: right after a write the store holds
-// what the killed game's own ledger (checked every frame) says the player owns, and the
-// restart starts from the files. The gems: the host's file never lags its balance, the
-// restart starts from it, and it never holds a gem more than the files' claims and skins
-// and the hands won account for.
+// leaves, results, won hands, refills, table stacks, tickets, gems), round after round on
+// each of a few folders. The chips are exact across every restart: right after a write the
+// store holds what the killed game's own ledger (checked every frame) says the player owns,
+// and the restart starts from the files. The gems too: the host's file never lags its
+// balance, the restart starts from it, and the host's gems with what the game's journal
+// still owes are exactly what the files' claims and skins and the hands won account for.
 TEST(KillSafety, EveryDurableMomentKilledKeepsTheChipsAndGemsExact) {
 #ifndef HOLDEM_SIM_PATH
   GTEST_SKIP() << "holdem-sim is not built";
@@ -645,30 +683,31 @@ TEST(KillSafety, EveryDurableMomentKilledKeepsTheChipsAndGemsExact) {
   std::vector<std::unique_ptr<soak_support::TempDir>> dirs;
   std::vector<Chain> chains(static_cast<std::size_t>(folders));
   std::vector<std::thread> threads;
+  int firstSlot = 0;
   for (int f = 0; f < folders; ++f) {
     dirs.push_back(std::make_unique<soak_support::TempDir>("durable"));
     const int rounds = kills / folders + (f < kills % folders ? 1 : 0);
-    threads.emplace_back(RunChain, dirs.back()->path, f, rounds, deepest, std::ref(chains[static_cast<std::size_t>(f)]));
+    threads.emplace_back(RunChain, dirs.back()->path, f, firstSlot, rounds, deepest, std::ref(chains[static_cast<std::size_t>(f)]));
+    firstSlot += rounds;
   }
   for (std::thread& t : threads) t.join();
 
   std::ostringstream table;
-  int total = 0, unreached = 0, shortfalls = 0;
-  long long inFlight = 0;
+  int total = 0, unreached = 0, journalled = 0;
+  long long gemsJournalled = 0;
   for (int k = 0; k < kKinds; ++k) {
     for (const char* side : {"before", "after"}) {
       const std::string key = std::string(sim::MomentName(static_cast<sim::DurableMoment>(k))) + " " + side;
-      int n = 0, missed = 0;
-      long long lost = 0;
+      int n = 0, missed = 0, left = 0;
       for (Chain& c : chains) {
         n += c.killed[key];
         missed += c.unreached[key];
-        lost += c.gemsInFlight[key];
+        left += c.journalled[key];
       }
       total += n;
       unreached += missed;
-      inFlight += lost;
-      table << "  " << key << ": " << n << " killed, " << missed << " not reached, " << lost << " gems in flight\n";
+      journalled += left;
+      table << "  " << key << ": " << n << " killed, " << missed << " not reached, " << left << " left a gem request\n";
       RecordProperty("kills " + key, n);
       if (kills >= 2 * kKinds) {
         EXPECT_GT(n, 0) << "never killed at " << key;
@@ -676,15 +715,15 @@ TEST(KillSafety, EveryDurableMomentKilledKeepsTheChipsAndGemsExact) {
     }
   }
   for (const Chain& c : chains) {
-    shortfalls += c.shortfalls;
+    gemsJournalled += c.gemsJournalled;
     for (const std::string& f : c.faults) ADD_FAILURE() << f;
   }
   RecordProperty("kills", total);
   RecordProperty("rounds_unreached", unreached);
-  RecordProperty("gems_in_flight", static_cast<int>(inFlight));
-  std::printf("durable kills: %d of %d rounds on %d folders, chips exact; %d kills cut off %lld gems on their way to "
-              "the host\n%s",
-              total, kills, folders, shortfalls, inFlight, table.str().c_str());
+  RecordProperty("kills_leaving_a_gem_request", journalled);
+  std::printf("durable kills: %d of %d rounds on %d folders, chips and gems exact; %d kills left %lld gems journalled "
+              "for the restart to settle\n%s",
+              total, kills, folders, journalled, gemsJournalled, table.str().c_str());
 #endif
 }
 
