@@ -635,10 +635,14 @@ void RunChain(const std::filesystem::path& dir, int chain, int firstSlot, int ro
       ++out.unreached[key];
     } else {
       ++out.killed[key];
-      // Right after a write, the store holds the chips the game's ledger says the player owns.
-      if (notes.side == "after" && notes.gap != "0" && notes.gap != "-")
+      // Right after a write of the game's file, the store holds the chips the game's ledger
+      // says the player owns. A write of the host's file may come in the middle of a frame
+      // whose own changes (a wallet refill due in the same frame as a ticket) the game's file
+      // gets at the frame's end: every write of that file is checked on its own.
+      const bool hostFile = kind == sim::DurableMoment::Gems || kind == sim::DurableMoment::Tickets;
+      if (!hostFile && notes.side == "after" && notes.gap != "0" && notes.gap != "-")
         fault(round, point, "the store holds " + notes.gap + " chips more than the game");
-      const bool hostWriteUnderWay = beforeWrite && (kind == sim::DurableMoment::Gems || kind == sim::DurableMoment::Tickets);
+      const bool hostWriteUnderWay = beforeWrite && hostFile;
       if (!hostWriteUnderWay && notes.gemsInMemory != after.Gems())
         fault(round, point, "the host holds " + std::to_string(notes.gemsInMemory) + " gems, its file " +
                                 std::to_string(after.Gems()));
