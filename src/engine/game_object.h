@@ -83,6 +83,7 @@ class Component : public Object {
                  // which nothing happened it has nothing to do either
     Timed,       // its Update follows the clock alone: FramesUntilDue says when it next
                  // acts, and SkipFrames repeats for skipped frames what Update does to it
+    Moving,      // Timed, and each frame shows it somewhere else: a window steps them all
   };
   virtual FrameUse Use() const { return FrameUse::EveryFrame; }
   // Timed: how many frames of `dt` from now (1: the next) until its Update does more than
