@@ -179,12 +179,6 @@ std::int64_t World::FramesToSkip(double dt, std::int64_t limit, bool drawn) {
       settings_->HasChanges() || (drawn && progress_ != progressMark_))
     return 0;
   // Due is the first frame k (1: the next) in which something acts; k - 1 can be skipped.
-  // Any component that must run every frame ends the search at once.
-  for (Component* c : updatables_) {
-    if (!ComponentRuns(c)) continue;
-    const Component::FrameUse use = c->Use();
-    if (use == Component::FrameUse::EveryFrame || (drawn && use == Component::FrameUse::Moving)) return 0;
-  }
   std::int64_t due = limit + 1;
   // Waits for the next frame: only tweens may be waited over, up to the frame that ends one.
   const float fdt = FrameDelta(dt);
@@ -207,9 +201,13 @@ std::int64_t World::FramesToSkip(double dt, std::int64_t limit, bool drawn) {
     for (const auto& d : destroys_) first = std::min(first, d.due);
     due = std::min(due, clock_.FramesUntil(dt, due - 1, [first](const Clock& c) { return first <= c.Time() + kTimeEpsilon; }));
   }
+  // Any component that must run every frame ends the search at once.
   for (Component* c : updatables_) {
     if (due <= 1) return 0;
-    if (ComponentRuns(c) && IsTimed(c->Use())) due = std::min(due, c->FramesUntilDue(clock_, dt, due - 1));
+    if (!ComponentRuns(c)) continue;
+    const Component::FrameUse use = c->Use();
+    if (use == Component::FrameUse::EveryFrame || (drawn && use == Component::FrameUse::Moving)) return 0;
+    if (IsTimed(use)) due = std::min(due, c->FramesUntilDue(clock_, dt, due - 1));
   }
   return due - 1;
 }
