@@ -146,9 +146,9 @@ void World::Step(double dt) {
       Component* c = toStart_[i];
       if (!c || !c->enabled || !c->gameObject().activeInHierarchy()) continue;
       toStart_[i] = nullptr;
-      ++activity_;
       c->started_ = true;
       c->Start();
+      if (!c->emptyStart_) ++activity_;
     }
     std::erase(toStart_, nullptr);
   }
