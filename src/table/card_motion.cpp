@@ -100,7 +100,8 @@ std::int64_t CardMotion::FramesUntilDue(const engine::Clock& /*clock*/, double d
     due = std::min(due, FirstPossibleArrival((at - targetPosition).Length(), Epsilon,
                                              std::max(moveSpeed, closeDestMoveSpeed) * step, limit));
   if (isRecycling)
-    due = std::min(due, FirstPossibleArrival((at - recyclePosition).Length(), kRecycleArrival, recycleMoveSpeed * step, limit));
+    due = std::min(due, FirstPossibleArrival((at - recyclePosition).Length(), kRecycleArrival,
+                                             recycleMoveSpeed * step, limit));
   return due;
 }
 

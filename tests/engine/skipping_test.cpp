@@ -61,7 +61,8 @@ struct Outcome {
 template <typename Start>
 Outcome Play(bool everyFrame, double dt, std::int64_t frames, Start start) {
   engine::World world;
-  auto* t = world.Instantiate([](engine::GameObject& o) { o.AddComponent<Tweener>(); })->template GetComponent<Tweener>();
+  engine::GameObject* o = world.Instantiate([](engine::GameObject& root) { root.AddComponent<Tweener>(); });
+  auto* t = o->template GetComponent<Tweener>();
   world.Step(dt);  // the component starts
   start(*t);
   Outcome run;
@@ -81,7 +82,8 @@ void ExpectSameEnds(const Outcome& every, const Outcome& skipping) {
   EXPECT_EQ(every.frames, skipping.frames);
   EXPECT_EQ(every.ends, skipping.ends);
   // Every step a skipping run shows is one stepping shows too, with the same value.
-  for (const Seen& s : skipping.shown) EXPECT_NE(std::find(every.shown.begin(), every.shown.end(), s), every.shown.end());
+  for (const Seen& s : skipping.shown)
+    EXPECT_NE(std::find(every.shown.begin(), every.shown.end(), s), every.shown.end());
   EXPECT_LT(skipping.stepped, every.stepped) << "no frame was skipped";
 }
 
@@ -105,8 +107,9 @@ TEST_P(TweenSkipping, EndsOnTheSameFrameWithTheSameElapsedTime) {
 }
 INSTANTIATE_TEST_SUITE_P(Durations, TweenSkipping,
                          ::testing::Values(TweenCase{0.25f, 1.0 / 8}, TweenCase{0.5f, 0.1}, TweenCase{1.0f, 1.0 / 60},
-                                           TweenCase{0.4f, 1.0 / 60}, TweenCase{0.7f, 1.0 / 30}, TweenCase{1.3f, 1.0 / 144},
-                                           TweenCase{30.0f, 1.0 / 60}, TweenCase{0.3f, 0.25}));
+                                           TweenCase{0.4f, 1.0 / 60}, TweenCase{0.7f, 1.0 / 30},
+                                           TweenCase{1.3f, 1.0 / 144}, TweenCase{30.0f, 1.0 / 60},
+                                           TweenCase{0.3f, 0.25}));
 
 TEST(TweenSkippingCases, AZeroTimeTweenEndsAtOnce) {
   auto start = [](Tweener& t) { t.StartRoutine(t.Tween(0)); };

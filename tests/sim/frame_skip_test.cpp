@@ -78,7 +78,7 @@ TEST(FrameSkipping, GivesTheSameRunAsSteppingEveryFrame) {
       {"aggressive player at level 3 in free mode", sim::StrategyKind::Aggressive, 3, true, 1'000'000'000, 9, 0},
       {"tight player who leaves every seven hands", sim::StrategyKind::Tight, 0, false, {}, 11, 7},
       {"calling station at level 2", sim::StrategyKind::CallingStation, 2, false, 50'000, 13, 0},
-      {"calling station at level 0 with a rich wallet", sim::StrategyKind::CallingStation, 0, false, 1'000'000'000, 21, 0},
+      {"rich calling station at level 0", sim::StrategyKind::CallingStation, 0, false, 1'000'000'000, 21, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
