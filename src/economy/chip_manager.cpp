@@ -230,8 +230,7 @@ engine::Routine ChipManager::NumberTransition(int originalAmount, int changeAmou
   while (elapsed < transitionTime) {
     const double shown = originalAmount + static_cast<double>(changeAmount) * (elapsed / transitionTime);
     if (txNumChip) txNumChip->text = engine::FormatN0(std::llround(shown * 1000.0));
-    co_await engine::NextFrame();
-    elapsed += world().clock().DeltaTime();
+    co_await engine::TweenFrame(elapsed, transitionTime);
   }
   if (txNumChip) txNumChip->text = Utilities::GetWalletFormat(SaturatingAdd(originalAmount, changeAmount));
 }

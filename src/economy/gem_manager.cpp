@@ -264,8 +264,7 @@ engine::Routine GemManager::NumberTransition(int originalAmount, int changeAmoun
     // A host balance near the top of int plus a reward must not wrap to a negative text.
     constexpr double kTop = std::numeric_limits<int>::max(), kBottom = std::numeric_limits<int>::min();
     if (txAmount) txAmount->text = Utilities::GetGemFormat(static_cast<int>(std::clamp(shown, kBottom, kTop)));
-    co_await engine::NextFrame();
-    elapsed += world().clock().DeltaTime();
+    co_await engine::TweenFrame(elapsed, transitionTime);
   }
   // The host's balance report writes the final number, not this routine.
 }

@@ -57,7 +57,9 @@ engine::Routine LifeManager::Countdown() {
     while (refillCountdown > 0) {
       onRefillTimeChange.Invoke(GetCountdownFormat(refillCountdown));
       refillCountdown -= 1;
-      co_await engine::Seconds(1);
+      // The seconds before the last only count down the text.
+      if (refillCountdown > 0) co_await engine::ProgressSeconds(1);
+      else co_await engine::Seconds(1);
     }
     hpCount = hpCount < INT32_MAX ? hpCount + 1 : hpCount;
     engine::Log::Write(std::to_string(hpCount));

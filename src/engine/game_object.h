@@ -71,7 +71,7 @@ class Component : public Object {
   // before the first Update, the first time the object is active; Update runs every frame
   // while active; OnDestroy when the object is destroyed.
   virtual void Awake() {}
-  virtual void Start() {}
+  virtual void Start() { emptyStart_ = true; }
   virtual void Update(float /*dt*/) { wantsUpdate_ = false; }
   virtual void OnDestroy() {}
 
@@ -83,6 +83,7 @@ class Component : public Object {
                  // which nothing happened it has nothing to do either
     Timed,       // its Update follows the clock alone: FramesUntilDue says when it next
                  // acts, and SkipFrames repeats for skipped frames what Update does to it
+    Moving,      // Timed, and each frame shows it somewhere else: a window steps them all
   };
   virtual FrameUse Use() const { return FrameUse::EveryFrame; }
   // Timed: how many frames of `dt` from now (1: the next) until its Update does more than
@@ -104,6 +105,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool wantsUpdate_ = true;  // cleared by the base Update, so the world stops calling it
+  bool emptyStart_ = false;  // set by the base Start: starting it changed nothing
   bool inUpdateList_ = false;
   bool activeCached_ = false;        // activeInHierarchy of the object as of activeEpoch_
   std::uint64_t activeEpoch_ = 0;

@@ -24,6 +24,8 @@ void Seconds::await_suspend(Routine::Handle h) const noexcept {
   auto& p = h.promise();
   p.wakeTime = (w ? w->clock().Time() : 0) + (seconds > 0 ? seconds : 0);
   p.wakeFrame = (w ? w->clock().FrameCount() : 0) + 1;
+  p.showsProgress = false;
+  p.tweenElapsed = nullptr;
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
@@ -31,6 +33,21 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
   auto& p = h.promise();
   p.wakeTime = w ? w->clock().Time() : 0;
   p.wakeFrame = (w ? w->clock().FrameCount() : 0) + 1;
+  p.showsProgress = false;
+  p.tweenElapsed = nullptr;
+}
+
+void ProgressSeconds::await_suspend(Routine::Handle h) const noexcept {
+  Seconds::await_suspend(h);
+  h.promise().showsProgress = true;
+}
+
+void TweenFrame::await_suspend(Routine::Handle h) const noexcept {
+  NextFrame{}.await_suspend(h);
+  auto& p = h.promise();
+  p.showsProgress = true;
+  p.tweenElapsed = &elapsed;
+  p.tweenEnd = end;
 }
 
 void RoutineRecord::Stop() {

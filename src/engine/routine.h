@@ -18,6 +18,9 @@ class [[nodiscard]] Routine {
   struct promise_type {
     double wakeTime = 0;            // world time at which a Seconds wait is over
     std::int64_t wakeFrame = 0;     // earliest frame to resume on (never the suspending one)
+    bool showsProgress = false;     // in a ProgressSeconds or TweenFrame wait
+    float* tweenElapsed = nullptr;  // in a TweenFrame wait: the tween's elapsed time
+    float tweenEnd = 0;             // and the time at which the tween ends
     std::coroutine_handle<promise_type> parent;  // routine awaiting this one
     std::coroutine_handle<promise_type> child;   // routine this one awaits
 
@@ -93,6 +96,29 @@ struct NextFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;
   void await_resume() const noexcept {}
+};
+
+// Seconds, for a routine whose steps between such waits only show progress (a fade's
+// alpha, a countdown's text): a resumption after which it waits this way again is no
+// activity, so the frame after it need not be stepped. The resumption keeps its frame.
+struct ProgressSeconds : Seconds {
+  explicit ProgressSeconds(double s) : Seconds(s) {}
+  void await_suspend(Routine::Handle h) const noexcept;
+};
+
+// Suspends until the next frame, like NextFrame, and adds that frame's delta time to
+// `elapsed` before the routine goes on. It is the wait of a tween that reads the clock
+// alone (a counting number, a fading chip) in a loop `while (elapsed < end)`: resuming it
+// while `elapsed` stays below `end` only shows progress, so such a resumption is no
+// activity, and a headless run skips those frames, adding their time to `elapsed` with the
+// same float additions as stepping would, and steps the frame on which it reaches `end`.
+struct TweenFrame {
+  float& elapsed;
+  float end;
+  TweenFrame(float& elapsedTime, float endTime) : elapsed(elapsedTime), end(endTime) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const noexcept;
+  void await_resume() const noexcept {}  // the world adds the frame's time as it resumes
 };
 
 // One started routine as the scheduler sees it.

@@ -40,6 +40,7 @@ bool IsRichTag(const std::string& s, std::size_t at, std::size_t& end);
 
 class Text : public Component {
  public:
+  FrameUse Use() const override { return FrameUse::OnChange; }  // no Update of its own
   std::string text;
   int fontSize = 14;
   Color color = Color::White();
@@ -59,6 +60,7 @@ class Text : public Component {
 
 class Image : public Component {
  public:
+  FrameUse Use() const override { return FrameUse::OnChange; }  // no Update of its own
   Sprite sprite;
   Color color = Color::White();
   bool raycastTarget = true;  // takes pointer input
@@ -68,6 +70,7 @@ class Image : public Component {
 
 class SpriteRenderer : public Component {
  public:
+  FrameUse Use() const override { return FrameUse::OnChange; }  // no Update of its own
   Sprite sprite;
   Color color = Color::White();
   int sortingOrder = 0;
@@ -108,6 +111,7 @@ class Scrollbar : public Component, public PointerReceiver {
 
 class CanvasGroup : public Component {
  public:
+  FrameUse Use() const override { return FrameUse::OnChange; }  // no Update of its own
   float alpha() const { return alpha_; }
   void SetAlpha(float a) { alpha_ = a < 0 ? 0 : (a > 1 ? 1 : a); }
   bool interactable = true;

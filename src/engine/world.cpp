@@ -18,6 +18,25 @@ World*& CurrentWorld() {
 // Frame times accumulate rounding error; a wait is over when it is this close.
 constexpr double kTimeEpsilon = 1e-6;
 
+// The frame (1: the next) on whose resumption a TweenFrame wait's elapsed time, grown by
+// `fdt` a frame exactly as the world grows it, first reaches its end; limit + 1 when later.
+std::int64_t TweenEndsIn(float elapsed, float end, float fdt, std::int64_t limit) {
+  for (std::int64_t k = 1; k <= limit; ++k) {
+    const float next = elapsed + fdt;
+    if (!(next < end)) return k;
+    if (next == elapsed) break;  // too small a step to count: it never ends
+    elapsed = next;
+  }
+  return limit + 1;
+}
+
+// The delta time the clock takes for a frame of `dt` (see Clock::Advance).
+float FrameDelta(double dt) { return dt >= 0 ? static_cast<float>(dt) : 0.0f; }
+
+bool IsTimed(Component::FrameUse use) {
+  return use == Component::FrameUse::Timed || use == Component::FrameUse::Moving;
+}
+
 void CallOnDestroy(GameObject* o) {
   for (auto& c : o->Components()) c->OnDestroy();
   for (GameObject* ch : o->Children()) CallOnDestroy(ch);
@@ -109,6 +128,7 @@ void World::ScheduleRoutine(std::shared_ptr<RoutineRecord> record) {
 void World::Step(double dt) {
   clock_.Advance(dt);
   activityMark_ = activity_;
+  progressMark_ = progress_;
 
   if (inbox_.HasMessages()) {
     ++activity_;
@@ -126,9 +146,9 @@ void World::Step(double dt) {
       Component* c = toStart_[i];
       if (!c || !c->enabled || !c->gameObject().activeInHierarchy()) continue;
       toStart_[i] = nullptr;
-      ++activity_;
       c->started_ = true;
       c->Start();
+      if (!c->emptyStart_) ++activity_;
     }
     std::erase(toStart_, nullptr);
   }
@@ -154,15 +174,22 @@ void World::Step(double dt) {
   SaveSettings();
 }
 
-std::int64_t World::FramesToSkip(double dt, std::int64_t limit) {
+std::int64_t World::FramesToSkip(double dt, std::int64_t limit, bool drawn) {
   if (limit <= 0 || activity_ != activityMark_ || activationChanged_ || inbox_.HasMessages() ||
-      settings_->HasChanges() || soonHead_ < soon_.size())
+      settings_->HasChanges() || (drawn && progress_ != progressMark_))
     return 0;
   // Due is the first frame k (1: the next) in which something acts; k - 1 can be skipped.
-  // Any component that must run every frame ends the search at once.
-  for (Component* c : updatables_)
-    if (ComponentRuns(c) && c->Use() == Component::FrameUse::EveryFrame) return 0;
   std::int64_t due = limit + 1;
+  // Waits for the next frame: only tweens may be waited over, up to the frame that ends one.
+  const float fdt = FrameDelta(dt);
+  for (std::size_t i = soonHead_; i < soon_.size(); ++i) {
+    const RoutineRecord* r = soon_[i].record.get();
+    if (!r || !r->Alive()) continue;  // dropped unresumed on any frame
+    const auto& p = r->Leaf().promise();
+    if (!p.tweenElapsed || drawn) return 0;
+    due = std::min(due, TweenEndsIn(*p.tweenElapsed, p.tweenEnd, fdt, due - 1));
+    if (due <= 1) return 0;
+  }
   // The same tests as ResumeDueRoutines and ApplyDestructions, on the clock as it will
   // be; the nearest first, so that the searches after it are short.
   if (!wakes_.empty()) {
@@ -174,10 +201,13 @@ std::int64_t World::FramesToSkip(double dt, std::int64_t limit) {
     for (const auto& d : destroys_) first = std::min(first, d.due);
     due = std::min(due, clock_.FramesUntil(dt, due - 1, [first](const Clock& c) { return first <= c.Time() + kTimeEpsilon; }));
   }
+  // Any component that must run every frame ends the search at once.
   for (Component* c : updatables_) {
     if (due <= 1) return 0;
-    if (ComponentRuns(c) && c->Use() == Component::FrameUse::Timed)
-      due = std::min(due, c->FramesUntilDue(clock_, dt, due - 1));
+    if (!ComponentRuns(c)) continue;
+    const Component::FrameUse use = c->Use();
+    if (use == Component::FrameUse::EveryFrame || (drawn && use == Component::FrameUse::Moving)) return 0;
+    if (IsTimed(use)) due = std::min(due, c->FramesUntilDue(clock_, dt, due - 1));
   }
   return due - 1;
 }
@@ -186,8 +216,15 @@ void World::SkipFrames(std::int64_t frames, double dt) {
   if (frames <= 0) return;
   for (std::int64_t i = 0; i < frames; ++i) clock_.Advance(dt);
   const float fdt = clock_.DeltaTime();
+  // The tweens stay in the list, in their order, and gain the time as each resumption would.
+  for (std::size_t i = soonHead_; i < soon_.size(); ++i) {
+    const RoutineRecord* r = soon_[i].record.get();
+    if (!r || !r->Alive()) continue;
+    if (float* elapsed = r->Leaf().promise().tweenElapsed)
+      for (std::int64_t f = 0; f < frames; ++f) *elapsed += fdt;
+  }
   for (Component* c : updatables_)
-    if (ComponentRuns(c) && c->Use() == Component::FrameUse::Timed) c->SkipFrames(frames, fdt);
+    if (ComponentRuns(c) && IsTimed(c->Use())) c->SkipFrames(frames, fdt);
 }
 
 void World::SaveSettings(bool now) {
@@ -227,10 +264,25 @@ void World::ResumeDueRoutines() {
       record = std::move(w.record);
     }
     if (!record || !record->Alive()) continue;
-    ++activity_;
+    const Routine::Handle leaf = record->Leaf();
+    auto& p = leaf.promise();
+    // A step of progress (a tween short of its end) is no activity, as long as the
+    // routine then waits for the next such step.
+    bool showsProgress = p.showsProgress;
+    if (p.tweenElapsed) {
+      *p.tweenElapsed += clock_.DeltaTime();
+      showsProgress = *p.tweenElapsed < p.tweenEnd;
+      p.tweenElapsed = nullptr;
+    }
+    p.showsProgress = false;
     record->running = true;
-    record->Leaf().resume();
+    leaf.resume();
     record->running = false;
+    if (showsProgress && !record->stopped && record->root && !record->root.done() &&
+        record->Leaf().promise().showsProgress)
+      ++progress_;
+    else
+      ++activity_;
     if (!record->root || record->root.done()) {
       record->finished = true;
       record->DestroyFrame();

@@ -67,8 +67,11 @@ class World {
   // it would show: FramesToSkip counts how many of the next frames (at most `limit`) are
   // such, and SkipFrames moves the clock over them as stepping would, so that the frame
   // after them behaves exactly as if every frame had been stepped. Zero after any frame
-  // in which something happened: the one after it is always stepped.
-  std::int64_t FramesToSkip(double dt, std::int64_t limit);
+  // in which something happened: the one after it is always stepped. A tween's frames
+  // (TweenFrame), a motion's (FrameUse::Moving) and the frame after a step of progress
+  // (ProgressSeconds) only show progress, which nobody sees headless; `drawn` (a window
+  // asking whether it may sleep) counts them as due.
+  std::int64_t FramesToSkip(double dt, std::int64_t limit, bool drawn = false);
   void SkipFrames(std::int64_t frames, double dt);
   // Something changed outside a frame (a press, a started routine): the next frame is stepped.
   void NoteActivity() { ++activity_; }
@@ -168,6 +171,8 @@ class World {
   std::uint64_t activationEpoch_ = 1;  // counts activity changes; components cache their activity by it
   std::uint64_t activity_ = 0;      // counts what makes the next frame worth stepping
   std::uint64_t activityMark_ = 0;  // activity_ when the last frame began
+  std::uint64_t progress_ = 0;      // counts resumptions that only showed progress
+  std::uint64_t progressMark_ = 0;  // progress_ when the last frame began
   friend class GameObject;
 };
 

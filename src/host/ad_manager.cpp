@@ -62,7 +62,7 @@ void AdManager::OnRewardedVideoCompleted(int vidType) {
 engine::Routine AdManager::Countdown() {
   timer = cooldown;
   while (timer > 0) {
-    co_await engine::Seconds(1);
+    co_await engine::ProgressSeconds(1);  // only counts down until the last
     --timer;
   }
   timer = 0;
@@ -72,7 +72,7 @@ engine::Routine AdManager::TimeoutCheck() {
   engine::Log::Write("TimeoutCheck");
   int counter = timeout;
   do {
-    co_await engine::Seconds(1);
+    co_await engine::ProgressSeconds(1);  // only counts down until the last
     --counter;
   } while (counter > 0);
   adTimeoutRoutine = {};

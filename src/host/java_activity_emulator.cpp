@@ -172,7 +172,9 @@ engine::Routine JavaActivityEmulator::Countdown() {
   // One routine brings back every ticket in turn, 180 seconds apart, until the count is full.
   for (;;) {
     while (numHp < Parameters::MAX_LIFE && recoverTime > 0) {
-      co_await engine::Seconds(1);
+      // The seconds before the last only count down.
+      if (recoverTime > 1) co_await engine::ProgressSeconds(1);
+      else co_await engine::Seconds(1);
       --recoverTime;
     }
     if (numHp < Parameters::MAX_LIFE) ++numHp;

@@ -12,6 +12,7 @@ class Card : public engine::Component {
 
   int GetPoints() const { return points; }
   int GetType() const { return type; }
+  FrameUse Use() const override { return FrameUse::OnChange; }  // no Update of its own
 };
 
 }  // namespace CorvalenGame::TexasHoldEm

@@ -11,6 +11,7 @@ class ActionDisp : public engine::Component {
   static constexpr float kLifeTime = 1.0f;
 
   engine::Text* tx = nullptr;
+  FrameUse Use() const override { return FrameUse::OnChange; }  // no Update of its own
 
   void Setup(Enums::Action action, int raiseAmount);
 };

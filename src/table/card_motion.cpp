@@ -13,6 +13,18 @@ namespace {
 void PlayDealSound() {
   if (SoundManager::instance) SoundManager::instance->PlayDealCardSound();
 }
+
+// The first frame (1: the next) on which a flight `distance` away, covering at most `step`
+// a frame, could come within `arrival` of its end; limit + 1 when it cannot within `limit`.
+// It errs early, never late: the rounding of the positions over a flight stays far below
+// the margin, and an early answer only steps a frame that moves the card as skipping would.
+std::int64_t FirstPossibleArrival(float distance, float arrival, float step, std::int64_t limit) {
+  const double room = static_cast<double>(distance) - arrival - 1e-3 - 1e-3 * distance;
+  if (!(room > 0)) return 1;
+  if (!(step > 0)) return limit + 1;
+  const double clear = std::floor(room / (static_cast<double>(step) * 1.001));
+  return clear >= static_cast<double>(limit) ? limit + 1 : static_cast<std::int64_t>(clear) + 1;
+}
 }  // namespace
 
 CardMotion* MotionOf(const Card& card) { return card.GetComponent<CardMotion>(); }
@@ -78,6 +90,24 @@ void CardMotion::Update(float dt) {
     }
   }
   if (!isMoving && !isRecycling) SetWantsUpdate(false);
+}
+
+std::int64_t CardMotion::FramesUntilDue(const engine::Clock& /*clock*/, double dt, std::int64_t limit) const {
+  const float step = dt >= 0 ? static_cast<float>(dt) : 0.0f;  // the clock's delta for it
+  const engine::Vec3 at = gameObject().position();
+  std::int64_t due = limit + 1;
+  if (isMoving)
+    due = std::min(due, FirstPossibleArrival((at - targetPosition).Length(), Epsilon,
+                                             std::max(moveSpeed, closeDestMoveSpeed) * step, limit));
+  if (isRecycling)
+    due = std::min(due, FirstPossibleArrival((at - recyclePosition).Length(), kRecycleArrival,
+                                             recycleMoveSpeed * step, limit));
+  return due;
+}
+
+// Frames before the arrival only move and turn the card: Update does just that for them.
+void CardMotion::SkipFrames(std::int64_t frames, float dt) {
+  for (std::int64_t i = 0; i < frames; ++i) Update(dt);
 }
 
 void CardMotion::FlipCard() {

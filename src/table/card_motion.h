@@ -33,6 +33,10 @@ class CardMotion : public engine::Component {
 
   void Awake() override;
   void Update(float dt) override;
+  // A flight follows the clock alone until the card arrives: headless runs skip its frames.
+  FrameUse Use() const override { return FrameUse::Moving; }
+  std::int64_t FramesUntilDue(const engine::Clock& clock, double dt, std::int64_t limit) const override;
+  void SkipFrames(std::int64_t frames, float dt) override;
 
   // A move without rotation (the board) and one that tilts the card (the seats).
   void MoveToPosition(engine::Vec3 target);

@@ -17,15 +17,14 @@ void ChipAnimItem::Setup(engine::Vec3 from, engine::Vec3 to, float delay) {
 }
 
 engine::Routine ChipAnimItem::StartAnim(float delay) {
-  if (delay > 0) co_await engine::Seconds(delay);
+  if (delay > 0) co_await engine::ProgressSeconds(delay);  // the chip waits where Setup put it
   auto* group = GetComponent<engine::CanvasGroup>();
   float t = 0;
   while (t < animLifeTime) {
     const float k = std::clamp(t / animLifeTime, 0.0f, 1.0f);
     gameObject().SetPosition(initPos + (targetPos - initPos) * k);
     if (group) group->SetAlpha(1 - t / animLifeTime);
-    co_await engine::NextFrame();
-    t += world().clock().DeltaTime();
+    co_await engine::TweenFrame(t, animLifeTime);
   }
   world().Destroy(&gameObject());
 }

@@ -13,6 +13,7 @@ class ChipAnimItem : public engine::Component {
   engine::Vec3 initPos;
   engine::Vec3 targetPos;
   float animLifeTime = 0.4f;
+  FrameUse Use() const override { return FrameUse::OnChange; }  // no Update of its own
 
   void Setup(engine::Vec3 from, engine::Vec3 to, float delay);
   engine::Routine StartAnim(float delay);

@@ -87,8 +87,7 @@ engine::Routine GamePlayManager::AnimBetAmount(engine::Text* targetTx, int curre
   while (elapsed < time) {
     const double t = elapsed / time;
     ShowChipText(targetTx, static_cast<int>(currentValue + (static_cast<double>(targetValue) - currentValue) * t));
-    co_await engine::NextFrame();
-    elapsed += world().clock().DeltaTime();
+    co_await engine::TweenFrame(elapsed, time);
   }
   ShowChipText(targetTx, targetValue);
 }

@@ -159,8 +159,7 @@ engine::Routine GameResultPanel::NumberTransition(int originalAmount, int change
   while (elapsed < transitionTime) {
     const double value = originalAmount + static_cast<double>(changeAmount) * elapsed / transitionTime;
     if (txGemAmount) txGemAmount->text = engine::FormatN0(static_cast<std::int64_t>(std::llround(value)));
-    co_await engine::NextFrame();
-    elapsed += world().clock().DeltaTime();
+    co_await engine::TweenFrame(elapsed, transitionTime);
   }
   // The count ends on its target rather than on the last frame's intermediate number.
   if (txGemAmount) txGemAmount->text = engine::FormatN0(static_cast<std::int64_t>(originalAmount) + changeAmount);

@@ -75,8 +75,7 @@ engine::Routine Player::AnimChipAmount(int currentValue, int targetValue, float 
   float elapsed = 0;
   while (elapsed < time) {
     ShowChips(Lerp(currentValue, targetValue, elapsed / time));
-    co_await engine::NextFrame();
-    elapsed += world().clock().DeltaTime();
+    co_await engine::TweenFrame(elapsed, time);
   }
   ShowChips(targetValue);
 }
@@ -141,8 +140,7 @@ engine::Routine Playerr::AnimChipAmount(int currentValue, int targetValue, float
   float elapsed = 0;
   while (elapsed < time) {
     if (txCarriedChipAmount) txCarriedChipAmount->text = engine::FormatN0(Lerp(currentValue, targetValue, elapsed / time));
-    co_await engine::NextFrame();
-    elapsed += world().clock().DeltaTime();
+    co_await engine::TweenFrame(elapsed, time);
   }
   if (txCarriedChipAmount) txCarriedChipAmount->text = std::to_string(targetValue);
 }

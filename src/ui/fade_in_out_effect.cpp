@@ -70,7 +70,7 @@ void FadeInOutEffect::FadeOut() {
 engine::Routine FadeInOutEffect::FadeInRoutine() {
   while (canvasGroup->alpha() < 1) {
     StepAlpha(*canvasGroup, kStep);
-    co_await engine::Seconds(kWait);
+    co_await engine::ProgressSeconds(kWait);
   }
   SetInput(*canvasGroup, true);
 }
@@ -78,7 +78,7 @@ engine::Routine FadeInOutEffect::FadeInRoutine() {
 engine::Routine FadeInOutEffect::FadeOutRoutine() {
   while (canvasGroup->alpha() > 0) {
     StepAlpha(*canvasGroup, -kStep);
-    co_await engine::Seconds(kWait);
+    co_await engine::ProgressSeconds(kWait);
   }
 }
 
@@ -103,7 +103,7 @@ engine::Routine FadeInOutEffect::FadeInRoutine() {
   canvasGroup->blocksRaycasts = true;
   while (canvasGroup->alpha() < 1) {
     StepAlpha(*canvasGroup, kStep);
-    co_await engine::Seconds(kWait);
+    co_await engine::ProgressSeconds(kWait);
   }
   canvasGroup->interactable = true;
 }

@@ -483,7 +483,8 @@ void GameApp::RunWindow() {
     Frame(dt);
     // An idle screen (the picture unchanged, nothing due in the game for a few frames)
     // waits for input instead of looking again sixty times a second.
-    const std::int64_t idle = sceneRenderer_->stats().redrawn || helpShown_ ? 0 : world_->FramesToSkip(1.0 / 60, 6);
+    const std::int64_t idle =
+        sceneRenderer_->stats().redrawn || helpShown_ ? 0 : world_->FramesToSkip(1.0 / 60, 6, /*drawn=*/true);
     if (idle > 0) {
       if (SDL_WaitEventTimeout(&e, static_cast<int>(idle * 1000 / 60))) HandleEvent(e);
       continue;
