@@ -1,5 +1,6 @@
 #include "engine/hit_test.h"
 
+#include <typeinfo>
 #include <vector>
 
 #include "engine/pointer_input.h"
@@ -49,10 +50,31 @@ void PressDirectly(GameObject& o) {
   for (auto* r : receivers) r->OnPointerClick(0);
 }
 
+// The enabled pointer receivers of an object when every one is a plain Button, whose down
+// and up only mark it pressed (read by nothing but the drawing); empty otherwise.
+bool PlainButtons(const GameObject& o, std::vector<Button*>& out) {
+  for (auto& c : o.Components()) {
+    if (!c->enabled || !IsPointerReceiver(*c)) continue;
+    if (typeid(*c) != typeid(Button)) return false;
+    out.push_back(static_cast<Button*>(c.get()));
+  }
+  return !out.empty();
+}
+
 // A checked tap: a finger down and up at the point (the check has just looked there).
 void Press(World& world, const TapCheck& check) {
   world.NoteActivity();
   if (!check.aimed) return PressDirectly(*check.control);
+  // Plain buttons change nothing a hit test reads between the down and the up, so the
+  // finger's second look at the point would find what the check found: the receiver,
+  // interactable. The down, up and click go to them in PointerInput's order.
+  std::vector<Button*> buttons;
+  if (!check.control->IsDestroyRequested() && PlainButtons(*check.control, buttons)) {
+    for (Button* b : buttons) b->OnPointerDown();
+    for (Button* b : buttons) b->OnPointerUp();
+    for (Button* b : buttons) b->OnPointerClick(PointerInput::Primary);
+    return;
+  }
   PointerInput finger;
   finger.Down(world, check.point, check.hit);
   finger.Up(world, check.point);
@@ -136,6 +158,11 @@ TapCheck CheckTap(const World& world, std::string_view name) {
 
 TapCheck TapControl(World& world, GameObject& control) {
   const TapCheck check = CheckTap(world, control);
+  if (check) Press(world, check);
+  return check;
+}
+
+TapCheck TapChecked(World& world, const TapCheck& check) {
   if (check) Press(world, check);
   return check;
 }
