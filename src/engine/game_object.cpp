@@ -18,12 +18,6 @@ bool IsPlain(const GameObject& o) {
   const Transform& t = o.transform;
   return t.localScale.x == 1 && t.localScale.y == 1 && t.localEulerAngles.z == 0;
 }
-// Whether every object above the first of the chain is plain.
-bool PlainAbove(const GameObject* const* chain, int n) {
-  for (int j = 1; j < n; ++j)
-    if (!IsPlain(*chain[j])) return false;
-  return true;
-}
 
 // A child's world position from its parent's world position, the parent's world scale and
 // z rotation (degrees), and the child's local position.
@@ -123,32 +117,28 @@ float GameObject::WorldRotationZ() const {
   return r;
 }
 
-Vec3 GameObject::position() const {
-  if (!parent_) return transform.localPosition;
-  // Moving cards read their position every frame. Walking the chain once into an array
-  // and folding from the root down does the same arithmetic, in the same order, as
-  // composing each parent's position, scale and rotation recursively.
-  constexpr int kMaxDepth = 32;
-  const GameObject* chain[kMaxDepth];
-  int n = 0;
-  for (const GameObject* o = this; o; o = o->parent_) {
-    if (n == kMaxDepth)  // deeper than any scene: the plain way
-      return Compose(parent_->position(), transform.localPosition, parent_->LossyScale(), parent_->WorldRotationZ());
-    chain[n++] = o;
-  }
+namespace {
+constexpr int kMaxDepth = 32;
+
+// The world position of chain[0] from its chain up to the root (chain[n - 1]) when every
+// object above chain[0] is plain. Scales of one and turns of zero fold to one and a zero in
+// any order (the zero is negative only when every turn is): the general loop's values,
+// without its loops.
+Vec3 FoldPlain(const GameObject* const* chain, int n) {
   Vec3 p = chain[n - 1]->transform.localPosition;
-  if (PlainAbove(chain, n)) {
-    // Scales of one and turns of zero fold to one and a zero in any order (the zero is
-    // negative only when every turn is): the general loop's values, without its loops.
-    bool negative = true;
-    for (int i = n - 2; i >= 0; --i) {
-      negative = negative && std::signbit(chain[i + 1]->transform.localEulerAngles.z);
-      const float sn = negative ? -0.0f : 0.0f;
-      const Vec3& l = chain[i]->transform.localPosition;
-      p = {p.x + l.x - l.y * sn, p.y + l.x * sn + l.y, p.z + l.z};
-    }
-    return p;
+  bool negative = true;
+  for (int i = n - 2; i >= 0; --i) {
+    negative = negative && std::signbit(chain[i + 1]->transform.localEulerAngles.z);
+    const float sn = negative ? -0.0f : 0.0f;
+    const Vec3& l = chain[i]->transform.localPosition;
+    p = {p.x + l.x - l.y * sn, p.y + l.x * sn + l.y, p.z + l.z};
   }
+  return p;
+}
+
+// The same for any chain: each parent's position, scale and rotation composed in turn.
+Vec3 FoldAny(const GameObject* const* chain, int n) {
+  Vec3 p = chain[n - 1]->transform.localPosition;
   for (int i = n - 2; i >= 0; --i) {
     const GameObject* q = chain[i + 1];
     Vec2 s{q->transform.localScale.x, q->transform.localScale.y};
@@ -162,6 +152,25 @@ Vec3 GameObject::position() const {
   }
   return p;
 }
+}  // namespace
+
+Vec3 GameObject::position() const {
+  if (!parent_) return transform.localPosition;
+  // Moving cards read their position every frame. Walking the chain once into an array
+  // and folding from the root down does the same arithmetic, in the same order, as
+  // composing each parent's position, scale and rotation recursively.
+  const GameObject* chain[kMaxDepth];
+  chain[0] = this;
+  int n = 1;
+  bool plainAbove = true;
+  for (const GameObject* o = parent_; o; o = o->parent_) {
+    if (n == kMaxDepth)  // deeper than any scene: the plain way
+      return Compose(parent_->position(), transform.localPosition, parent_->LossyScale(), parent_->WorldRotationZ());
+    chain[n++] = o;
+    plainAbove = plainAbove && IsPlain(*o);
+  }
+  return plainAbove ? FoldPlain(chain, n) : FoldAny(chain, n);
+}
 
 void GameObject::SetPosition(Vec3 world) { SetPositionIn(PlacementOfParent(), world); }
 
@@ -169,10 +178,35 @@ GameObject::ParentPlacement GameObject::PlacementOfParent() const {
   ParentPlacement pp;
   if (!parent_) return pp;
   pp.root = false;
-  pp.origin = parent_->position();
-  for (const GameObject* p = parent_; p && pp.plain; p = p->parent_) {
-    pp.plain = IsPlain(*p);
-    pp.negative = pp.negative && std::signbit(p->transform.localEulerAngles.z);
+  // One walk up gives the parent's chain for its position and whether the chain is plain
+  // (the sign of the turns counted up to the first object that is not): what a moving
+  // object asks every frame.
+  const GameObject* chain[kMaxDepth];
+  int n = 0;
+  bool plainAbove = true;  // above the parent
+  bool deep = false;
+  for (const GameObject* p = parent_; p; p = p->parent_) {
+    if (n == kMaxDepth) {
+      deep = true;
+      break;
+    }
+    chain[n++] = p;
+    const bool plain = IsPlain(*p);
+    if (n > 1) plainAbove = plainAbove && plain;
+    if (pp.plain) {
+      pp.plain = plain;
+      pp.negative = pp.negative && std::signbit(p->transform.localEulerAngles.z);
+    }
+  }
+  if (deep) {  // deeper than any scene: the plain way
+    pp.plain = pp.negative = true;
+    for (const GameObject* p = parent_; p && pp.plain; p = p->parent_) {
+      pp.plain = IsPlain(*p);
+      pp.negative = pp.negative && std::signbit(p->transform.localEulerAngles.z);
+    }
+    pp.origin = parent_->position();
+  } else {
+    pp.origin = plainAbove ? FoldPlain(chain, n) : FoldAny(chain, n);
   }
   if (!pp.plain) {
     pp.scale = parent_->LossyScale();
