@@ -185,6 +185,36 @@ TEST_F(SceneTest, WorldPositionsMatchTheRecursionBitForBit) {
   }
 }
 
+struct Base : engine::Component {};
+struct Derived : Base {};
+struct Other : engine::Component {};
+struct Listener {
+  virtual ~Listener() = default;
+};
+struct Both : engine::Component, Listener {};
+
+// The casts' answers are kept per type after the first object: later objects of the same
+// kinds, in any order, must get what dynamic_cast gives.
+TEST_F(SceneTest, GetComponentAnswersAlikeOnEveryObject) {
+  for (int round = 0; round < 3; ++round) {
+    engine::GameObject* o = world.Instantiate({}, engine::Vec3{}, "o");
+    auto& other = o->AddComponent<Other>();
+    auto& derived = o->AddComponent<Derived>();
+    auto& both = o->AddComponent<Both>();
+    EXPECT_EQ(o->GetComponent<Base>(), &derived);
+    EXPECT_EQ(o->GetComponent<Derived>(), &derived);
+    EXPECT_EQ(o->GetComponent<Other>(), &other);
+    EXPECT_EQ(o->GetComponent<Listener>(), static_cast<Listener*>(&both));
+    engine::GameObject* bare = world.Instantiate({}, engine::Vec3{}, "bare");
+    bare->AddComponent<Base>();
+    EXPECT_EQ(bare->GetComponent<Derived>(), nullptr);
+    EXPECT_EQ(bare->GetComponent<Listener>(), nullptr);
+    std::vector<Base*> bases;
+    o->GetComponentsInChildren(bases);
+    EXPECT_EQ(bases, std::vector<Base*>{&derived});
+  }
+}
+
 TEST(EventTest, RunsInOrderIgnoresEmptyAndSetReplaces) {
   std::vector<int> out;
   engine::Event<int> e;
