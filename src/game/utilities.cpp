@@ -102,7 +102,19 @@ void Utilities::IncreaseByAmount(const std::string& key, int amount) {
 
 std::string Utilities::GetChipStringFormat(int amount) {
   if (amount == 0) return "0";
-  if (amount < 1000) return std::to_string(amount) + "K";
+  if (amount < 1000) {  // std::to_string(amount) + "K", without the second string
+    char buf[16];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    *--p = 'K';
+    unsigned magnitude = amount < 0 ? 0u - static_cast<unsigned>(amount) : static_cast<unsigned>(amount);
+    do {
+      *--p = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (amount < 0) *--p = '-';
+    return std::string(p, end);
+  }
   return FloatTwoDecimals(static_cast<float>(amount) / 1000.0f) + "M";
 }
 
