@@ -16,6 +16,10 @@ struct ShellLinks {
   std::function<int()> walletChips;            // ChipManager's chips, in chip units
   std::function<int()> buyInAmount;            // TableManager.Instance.BuyInAmount
   std::function<void()> usePlayerGuideCards;   // CardManager.UsePlayerGuideCards
+  // The two flags where their owner keeps them, read in place by the pollers that ask
+  // every frame; while set they are what isPause and isDoubleRewardPeriod answer.
+  const bool* pauseFlag = nullptr;
+  const bool* doubleRewardFlag = nullptr;
 
   static ShellLinks& Of(engine::World& world) { return world.Local<ShellLinks>(); }
   // The current world's links; a test installs what it needs here.
@@ -23,10 +27,12 @@ struct ShellLinks {
 
   static bool IsPause() {
     const ShellLinks* l = Find();
+    if (l && l->pauseFlag) return *l->pauseFlag;
     return l && l->isPause && l->isPause();
   }
   static bool IsDoubleRewardPeriod() {
     const ShellLinks* l = Find();
+    if (l && l->doubleRewardFlag) return *l->doubleRewardFlag;
     return l && l->isDoubleRewardPeriod && l->isDoubleRewardPeriod();
   }
   static int WalletChips() {
