@@ -124,7 +124,7 @@ constexpr int kMaxDepth = 32;
 // object above chain[0] is plain. Scales of one and turns of zero fold to one and a zero in
 // any order (the zero is negative only when every turn is): the general loop's values,
 // without its loops.
-Vec3 FoldPlain(const GameObject* const* chain, int n) {
+Vec3 FoldPlain(const GameObject* const* chain, int n, bool* negativeAbove = nullptr) {
   Vec3 p = chain[n - 1]->transform.localPosition;
   bool negative = true;
   for (int i = n - 2; i >= 0; --i) {
@@ -133,6 +133,7 @@ Vec3 FoldPlain(const GameObject* const* chain, int n) {
     const Vec3& l = chain[i]->transform.localPosition;
     p = {p.x + l.x - l.y * sn, p.y + l.x * sn + l.y, p.z + l.z};
   }
+  if (negativeAbove) *negativeAbove = negative;  // every turn above chain[0] is -0
   return p;
 }
 
@@ -162,13 +163,13 @@ Vec3 GameObject::position() const {
   const GameObject* chain[kMaxDepth];
   chain[0] = this;
   int n = 1;
-  bool plainAbove = true;
   for (const GameObject* o = parent_; o; o = o->parent_) {
     if (n == kMaxDepth)  // deeper than any scene: the plain way
       return Compose(parent_->position(), transform.localPosition, parent_->LossyScale(), parent_->WorldRotationZ());
     chain[n++] = o;
-    plainAbove = plainAbove && IsPlain(*o);
   }
+  bool plainAbove = true;
+  for (int j = 1; j < n; ++j) plainAbove = plainAbove & IsPlain(*chain[j]);
   return plainAbove ? FoldPlain(chain, n) : FoldAny(chain, n);
 }
 
@@ -178,35 +179,38 @@ GameObject::ParentPlacement GameObject::PlacementOfParent() const {
   ParentPlacement pp;
   if (!parent_) return pp;
   pp.root = false;
-  // One walk up gives the parent's chain for its position and whether the chain is plain
-  // (the sign of the turns counted up to the first object that is not): what a moving
-  // object asks every frame.
+  // The parent's chain, gathered once for its position and for whether it is plain: what
+  // a moving object asks every frame.
   const GameObject* chain[kMaxDepth];
   int n = 0;
-  bool plainAbove = true;  // above the parent
-  bool deep = false;
   for (const GameObject* p = parent_; p; p = p->parent_) {
-    if (n == kMaxDepth) {
-      deep = true;
+    if (n == kMaxDepth) {  // deeper than any scene: the plain way
+      for (const GameObject* q = parent_; q && pp.plain; q = q->parent_) {
+        pp.plain = IsPlain(*q);
+        pp.negative = pp.negative && std::signbit(q->transform.localEulerAngles.z);
+      }
+      pp.origin = parent_->position();
+      n = 0;
       break;
     }
     chain[n++] = p;
-    const bool plain = IsPlain(*p);
-    if (n > 1) plainAbove = plainAbove && plain;
-    if (pp.plain) {
-      pp.plain = plain;
-      pp.negative = pp.negative && std::signbit(p->transform.localEulerAngles.z);
-    }
   }
-  if (deep) {  // deeper than any scene: the plain way
-    pp.plain = pp.negative = true;
-    for (const GameObject* p = parent_; p && pp.plain; p = p->parent_) {
-      pp.plain = IsPlain(*p);
-      pp.negative = pp.negative && std::signbit(p->transform.localEulerAngles.z);
+  if (n > 0) {
+    bool plainAbove = true;  // every object above the parent
+    for (int j = 1; j < n; ++j) plainAbove = plainAbove & IsPlain(*chain[j]);
+    if (plainAbove && IsPlain(*chain[0])) {  // the usual case: the fold also gives the sign
+      bool negativeAbove = true;
+      pp.origin = FoldPlain(chain, n, &negativeAbove);
+      pp.negative = negativeAbove && std::signbit(chain[0]->transform.localEulerAngles.z);
+    } else {
+      // The sign is counted up to the first object that is not plain, as it always was
+      // (only a plain chain uses it).
+      for (int j = 0; j < n && pp.plain; ++j) {
+        pp.plain = IsPlain(*chain[j]);
+        pp.negative = pp.negative && std::signbit(chain[j]->transform.localEulerAngles.z);
+      }
+      pp.origin = plainAbove ? FoldPlain(chain, n) : FoldAny(chain, n);
     }
-    pp.origin = parent_->position();
-  } else {
-    pp.origin = plainAbove ? FoldPlain(chain, n) : FoldAny(chain, n);
   }
   if (!pp.plain) {
     pp.scale = parent_->LossyScale();
