@@ -27,13 +27,24 @@ struct ShellLinks {
 
   static bool IsPause() {
     const ShellLinks* l = Find();
-    if (l && l->pauseFlag) return *l->pauseFlag;
-    return l && l->isPause && l->isPause();
+    return l && l->Paused();
   }
   static bool IsDoubleRewardPeriod() {
     const ShellLinks* l = Find();
-    if (l && l->doubleRewardFlag) return *l->doubleRewardFlag;
-    return l && l->isDoubleRewardPeriod && l->isDoubleRewardPeriod();
+    return l && l->DoubleReward();
+  }
+  // Both flags for one lookup of the current world's links, for a poller that reads both
+  // every frame; the double reward is only asked when not paused.
+  struct Flags {
+    bool paused = false, doubleReward = false;
+  };
+  static Flags PauseAndDoubleReward() {
+    const ShellLinks* l = Find();
+    Flags f;
+    if (!l) return f;
+    f.paused = l->Paused();
+    if (!f.paused) f.doubleReward = l->DoubleReward();
+    return f;
   }
   static int WalletChips() {
     const ShellLinks* l = Find();
@@ -53,6 +64,10 @@ struct ShellLinks {
   }
 
  private:
+  bool Paused() const { return pauseFlag ? *pauseFlag : isPause && isPause(); }
+  bool DoubleReward() const {
+    return doubleRewardFlag ? *doubleRewardFlag : isDoubleRewardPeriod && isDoubleRewardPeriod();
+  }
   static ShellLinks* Find() {
     engine::World* w = engine::World::Current();
     return w ? &Of(*w) : nullptr;
