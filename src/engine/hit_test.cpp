@@ -1,5 +1,6 @@
 #include "engine/hit_test.h"
 
+#include <array>
 #include <typeinfo>
 #include <vector>
 
@@ -51,15 +52,23 @@ void PressDirectly(GameObject& o) {
 }
 
 // The enabled pointer receivers of an object when every one is a plain Button, whose down
-// and up only mark it pressed (read by nothing but the drawing); empty otherwise.
-bool PlainButtons(const GameObject& o, std::vector<Button*>& out) {
-  for (auto& c : o.Components()) {
-    if (!c->enabled || !IsPointerReceiver(*c)) continue;
-    if (typeid(*c) != typeid(Button)) return false;
-    out.push_back(static_cast<Button*>(c.get()));
+// and up only mark it pressed (read by nothing but the drawing); none otherwise, or when
+// there are more than the few a control has.
+struct PlainButtons {
+  std::array<Button*, 4> buttons{};
+  std::size_t count = 0;
+
+  explicit PlainButtons(const GameObject& o) {
+    for (auto& c : o.Components()) {
+      if (!c->enabled || !IsPointerReceiver(*c)) continue;
+      if (typeid(*c) != typeid(Button) || count == buttons.size()) {
+        count = 0;
+        return;
+      }
+      buttons[count++] = static_cast<Button*>(c.get());
+    }
   }
-  return !out.empty();
-}
+};
 
 // A checked tap: a finger down and up at the point (the check has just looked there).
 void Press(World& world, const TapCheck& check) {
@@ -68,12 +77,14 @@ void Press(World& world, const TapCheck& check) {
   // Plain buttons change nothing a hit test reads between the down and the up, so the
   // finger's second look at the point would find what the check found: the receiver,
   // interactable. The down, up and click go to them in PointerInput's order.
-  std::vector<Button*> buttons;
-  if (!check.control->IsDestroyRequested() && PlainButtons(*check.control, buttons)) {
-    for (Button* b : buttons) b->OnPointerDown();
-    for (Button* b : buttons) b->OnPointerUp();
-    for (Button* b : buttons) b->OnPointerClick(PointerInput::Primary);
-    return;
+  if (!check.control->IsDestroyRequested()) {
+    const PlainButtons plain(*check.control);
+    if (plain.count > 0) {
+      for (std::size_t i = 0; i < plain.count; ++i) plain.buttons[i]->OnPointerDown();
+      for (std::size_t i = 0; i < plain.count; ++i) plain.buttons[i]->OnPointerUp();
+      for (std::size_t i = 0; i < plain.count; ++i) plain.buttons[i]->OnPointerClick(PointerInput::Primary);
+      return;
+    }
   }
   PointerInput finger;
   finger.Down(world, check.point, check.hit);
