@@ -4,7 +4,10 @@
 // stepped_per_hand how many of those frames the game ran (the rest had nothing to do).
 #include <benchmark/benchmark.h>
 
+#include "engine/hit_test.h"
 #include "engine/log.h"
+#include "engine/world.h"
+#include "game/utilities.h"
 #include "sim/sim_session.h"
 
 namespace {
@@ -56,5 +59,37 @@ void BM_SimHandsRichWallet(benchmark::State& state) {
   RunHands(state, options);
 }
 BENCHMARK(BM_SimHandsRichWallet)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// What a driver pays to ask whether a finger would reach the middle button: one walk of
+// the whole table scene, as the simulator does on each of the player's turns.
+void BM_CheckTapAtTheTable(benchmark::State& state) {
+  engine::Log::SetQuiet(true);
+  sim::SimOptions options;
+  options.seed = 3;
+  sim::Simulator simulator(options);
+  simulator.Play(5);
+  engine::World& world = simulator.World();
+  engine::GameObject* button = engine::FindControl(world, "callOrCheckButton");
+  // The game deals on by itself up to the player's turn, where it waits for the press.
+  for (int i = 0; i < 20'000 && button && !engine::CanTap(world, *button); ++i) world.Step(1.0 / 60);
+  if (!button || !engine::CanTap(world, *button)) {
+    state.SkipWithError("the middle button never came up");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(engine::CheckTap(world, *button));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CheckTapAtTheTable);
+
+// Chip texts are rebuilt every frame while a count runs: amounts from a few K to millions.
+void BM_ChipStringFormat(benchmark::State& state) {
+  int amount = 1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Utilities::GetChipStringFormat(amount));
+    amount = amount < 5'000'000 ? amount * 3 + 7 : 1;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ChipStringFormat);
 
 }  // namespace

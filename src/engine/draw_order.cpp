@@ -1,8 +1,11 @@
 #include "engine/draw_order.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <typeinfo>
 
 #include "engine/widgets.h"
 #include "engine/world.h"
@@ -10,6 +13,10 @@
 namespace engine {
 namespace {
 constexpr float kDegToRad = 3.14159265f / 180.0f;
+// Nearly nothing is turned: the exact values at zero (sin keeps the zero's sign) spare
+// the library calls.
+float Cos(float a) { return a == 0 ? 1.0f : std::cos(a); }
+float Sin(float a) { return a == 0 ? a : std::sin(a); }
 
 // Bits of DrawKindOf. A failed dynamic_cast is costly (it compares type names), so each
 // component is asked once.
@@ -19,17 +26,56 @@ enum : std::uint8_t {
 
 }  // namespace
 
-std::uint8_t WorkOutDrawKind(const Component& c) {
-  Component* p = const_cast<Component*>(&c);
+namespace {
+std::uint8_t KindByCasts(Component* p) {
   std::uint8_t k = kKnown;
   if (dynamic_cast<SpriteRenderer*>(p)) k |= kSprite;
   else if (dynamic_cast<Image*>(p)) k |= kImage;
   else if (dynamic_cast<Text*>(p)) k |= kText;
   if (dynamic_cast<CanvasGroup*>(p)) k |= kGroup;
   if (dynamic_cast<PointerReceiver*>(p)) k |= kReceiver;
+  return k;
+}
+
+// The kind follows from the dynamic type alone, and every card and chip made anew is of a
+// handful of types: the casts run once per type and thread (the simulator's games run
+// side by side), an open-addressed table on the type's address answers after that.
+struct KindByType {
+  struct Entry {
+    const std::type_info* type = nullptr;
+    std::uint8_t kind = 0;
+  };
+  static constexpr std::size_t kSize = 512;  // far more than there are component types
+  std::array<Entry, kSize> entries{};
+  std::size_t used = 0;
+
+  std::uint8_t Of(Component* p) {
+    const std::type_info* type = &typeid(*p);
+    std::size_t i = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSize;
+    for (;; i = (i + 1) % kSize) {
+      Entry& e = entries[i];
+      if (e.type == type) return e.kind;
+      if (!e.type) {
+        const std::uint8_t k = KindByCasts(p);
+        if (used < kSize / 2) {
+          e = {type, k};
+          ++used;
+        }
+        return k;
+      }
+    }
+  }
+};
+}  // namespace
+
+std::uint8_t WorkOutDrawKind(const Component& c) {
+  thread_local KindByType byType;
+  const std::uint8_t k = byType.Of(const_cast<Component*>(&c));
   c.drawKind_ = k;
   return k;
 }
+
+bool IsPointerReceiver(const Component& c) { return DrawKindOf(c) & kReceiver; }
 
 namespace {
 
@@ -116,6 +162,82 @@ struct Walker {
     for (std::size_t i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), ctx);
   }
 };
+
+// TopmostTarget's walk: Walker's order and contexts, but only images that take rays and
+// bare receivers are made into visuals, and only those that could still be on top are
+// placed. A tap walks the whole scene, and most of what it passes is drawn, not hit.
+struct HitWalker {
+  Vec2 point;
+  std::size_t seq = 0;
+  std::optional<Visual> top;
+
+  bool Below(int order) const { return top && order < top->sortingOrder; }
+
+  void Consider(GameObject* o, Component* c, VisualKind kind, int order, std::size_t sequence, const Context& ctx,
+                Vec2 size) {
+    if (!Place(*o, size).Contains(point)) return;
+    Visual v;
+    v.kind = kind;
+    v.object = o;
+    v.component = c;
+    v.sortingOrder = order;
+    v.sequence = sequence;
+    v.alpha = ctx.alpha;
+    v.blocksRaycasts = ctx.blocks;
+    v.interactable = ctx.interactable;
+    top = v;
+  }
+
+  void Walk(GameObject* o, Context ctx) {
+    if (!o->activeSelf()) return;
+    const auto& components = o->Components();
+    bool hasImage = false, hasReceiver = false, groupSeen = false;
+    for (auto& c : components) {
+      const std::uint8_t k = DrawKindOf(*c);
+      if ((k & kGroup) && !groupSeen) {
+        groupSeen = true;
+        if (auto* g = static_cast<CanvasGroup*>(c.get()); g->enabled) {
+          ctx.alpha *= g->alpha();
+          ctx.blocks = ctx.blocks && g->blocksRaycasts;
+          ctx.interactable = ctx.interactable && g->interactable;
+        }
+      }
+      hasReceiver = hasReceiver || ((k & kReceiver) && c->enabled);
+    }
+    if (!ctx.blocks) return;
+    int ownOrder = ctx.order;
+    for (auto& c : components) {
+      if (!c->enabled) continue;
+      const std::uint8_t k = DrawKindOf(*c);
+      if (k & kSprite) {
+        auto* s = static_cast<SpriteRenderer*>(c.get());
+        if (!s->sprite) continue;
+        ownOrder = s->sortingOrder;
+        ++seq;
+      } else if (k & kImage) {
+        auto* i = static_cast<Image*>(c.get());
+        ownOrder = i->sortingOrder;
+        hasImage = true;
+        const std::size_t sequence = seq++;
+        if (!i->raycastTarget || Below(ownOrder)) continue;
+        Vec2 size = o->transform.size;  // VisualSize's answer for an image
+        if (size.x == 0 && size.y == 0 && i->sprite) size = i->sprite.size;
+        Consider(o, c.get(), VisualKind::Image, ownOrder, sequence, ctx, size);
+      } else if (k & kText) {
+        auto* t = static_cast<Text*>(c.get());
+        if (t->text.empty()) continue;
+        ownOrder = t->sortingOrder;
+        ++seq;
+      }
+    }
+    if (!hasImage && hasReceiver) {
+      const std::size_t sequence = seq++;
+      if (!Below(ownOrder)) Consider(o, nullptr, VisualKind::Receiver, ownOrder, sequence, ctx, o->transform.size);
+    }
+    ctx.order = ownOrder;
+    for (std::size_t i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), ctx);
+  }
+};
 }  // namespace
 
 bool HasPointerReceiver(const GameObject& o) {
@@ -133,7 +255,8 @@ void VisitVisuals(const World& world, const WalkOptions& options, Visit visit) {
 bool Placement::Contains(Vec2 p) const {
   const float a = -rotation * kDegToRad;
   const float dx = p.x - centre.x, dy = p.y - centre.y;
-  const float lx = dx * std::cos(a) - dy * std::sin(a), ly = dx * std::sin(a) + dy * std::cos(a);
+  const float c = Cos(a), sn = Sin(a);
+  const float lx = dx * c - dy * sn, ly = dx * sn + dy * c;
   return std::abs(lx) <= half.x && std::abs(ly) <= half.y;
 }
 
@@ -141,19 +264,25 @@ Placement Place(const GameObject& object, Vec2 size) {
   Placement p;
   const Vec3 pos = object.position();
   p.centre = {pos.x, pos.y};
-  Vec2 scale = object.LossyScale();
-  // Tilts about x and y (a turning card) foreshorten the picture.
-  float rx = 0, ry = 0;
-  for (const GameObject* o = &object; o; o = o->parent()) {
-    rx += o->transform.localEulerAngles.x;
-    ry += o->transform.localEulerAngles.y;
+  // LossyScale, the tilts and WorldRotationZ in one walk up, each folded in the same order.
+  const Transform& own = object.transform;
+  Vec2 scale{own.localScale.x, own.localScale.y};
+  float rx = 0 + own.localEulerAngles.x, ry = 0 + own.localEulerAngles.y, rz = own.localEulerAngles.z;
+  for (const GameObject* o = object.parent(); o; o = o->parent()) {
+    const Transform& t = o->transform;
+    scale.x *= t.localScale.x;
+    scale.y *= t.localScale.y;
+    rx += t.localEulerAngles.x;
+    ry += t.localEulerAngles.y;
+    rz += t.localEulerAngles.z;
   }
-  scale.x *= std::cos(ry * kDegToRad);
-  scale.y *= std::cos(rx * kDegToRad);
+  // Tilts about x and y (a turning card) foreshorten the picture.
+  scale.x *= Cos(ry * kDegToRad);
+  scale.y *= Cos(rx * kDegToRad);
   p.mirrorX = scale.x < 0;
   p.mirrorY = scale.y < 0;
   p.half = {std::abs(size.x * scale.x) / 2, std::abs(size.y * scale.y) / 2};
-  p.rotation = object.WorldRotationZ();
+  p.rotation = rz;
   return p;
 }
 
@@ -167,29 +296,23 @@ std::vector<Visual> CollectVisuals(const World& world, bool withReceivers) {
 }
 
 std::optional<Visual> TopmostTarget(const World& world, Vec2 p) {
-  WalkOptions options;
-  options.withReceivers = true;
-  options.onlyWhatBlocks = true;
-  std::optional<Visual> top;
   // The topmost is the last visited of the highest sorting order, so a visual below the
   // best so far needs no placing.
-  VisitVisuals(world, options, [&](const Visual& v) {
-    if (v.kind == VisualKind::Image) {
-      if (!static_cast<Image*>(v.component)->raycastTarget) return;
-    } else if (v.kind != VisualKind::Receiver) {
-      return;
-    }
-    if (top && v.sortingOrder < top->sortingOrder) return;
-    if (Place(*v.object, VisualSize(v)).Contains(p)) top = v;
-  });
-  return top;
+  HitWalker walker;
+  walker.point = p;
+  for (GameObject* root : world.Roots()) walker.Walk(root, Context{});
+  return walker.top;
 }
 
 Vec2 VisualSize(const Visual& v) {
   const Vec2 size = v.object->transform.size;
   if (size.x != 0 || size.y != 0) return size;
-  if (auto* s = dynamic_cast<SpriteRenderer*>(v.component)) return s->sprite.size;
-  if (auto* i = dynamic_cast<Image*>(v.component); i && i->sprite) return i->sprite.size;
+  if (!v.component) return size;
+  // The kind bits are the casts' answers: a sprite renderer first, else an image.
+  const std::uint8_t k = DrawKindOf(*v.component);
+  if (k & kSprite) return static_cast<SpriteRenderer*>(v.component)->sprite.size;
+  if (k & kImage)
+    if (auto* i = static_cast<Image*>(v.component); i->sprite) return i->sprite.size;
   return size;
 }
 

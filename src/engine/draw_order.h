@@ -49,6 +49,8 @@ std::vector<Visual> CollectVisuals(const World& world, bool withReceivers);
 // the cost of one walk without sorting.
 std::optional<Visual> TopmostTarget(const World& world, Vec2 worldPoint);
 
+// Whether the component takes pointer events (enabled or not); spares a failing cast.
+bool IsPointerReceiver(const Component& component);
 // Whether an enabled component of the object takes pointer events.
 bool HasPointerReceiver(const GameObject& object);
 

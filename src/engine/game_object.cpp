@@ -18,12 +18,6 @@ bool IsPlain(const GameObject& o) {
   const Transform& t = o.transform;
   return t.localScale.x == 1 && t.localScale.y == 1 && t.localEulerAngles.z == 0;
 }
-// Whether every object above the first of the chain is plain.
-bool PlainAbove(const GameObject* const* chain, int n) {
-  for (int j = 1; j < n; ++j)
-    if (!IsPlain(*chain[j])) return false;
-  return true;
-}
 
 // A child's world position from its parent's world position, the parent's world scale and
 // z rotation (degrees), and the child's local position.
@@ -123,32 +117,29 @@ float GameObject::WorldRotationZ() const {
   return r;
 }
 
-Vec3 GameObject::position() const {
-  if (!parent_) return transform.localPosition;
-  // Moving cards read their position every frame. Walking the chain once into an array
-  // and folding from the root down does the same arithmetic, in the same order, as
-  // composing each parent's position, scale and rotation recursively.
-  constexpr int kMaxDepth = 32;
-  const GameObject* chain[kMaxDepth];
-  int n = 0;
-  for (const GameObject* o = this; o; o = o->parent_) {
-    if (n == kMaxDepth)  // deeper than any scene: the plain way
-      return Compose(parent_->position(), transform.localPosition, parent_->LossyScale(), parent_->WorldRotationZ());
-    chain[n++] = o;
-  }
+namespace {
+constexpr int kMaxDepth = 32;
+
+// The world position of chain[0] from its chain up to the root (chain[n - 1]) when every
+// object above chain[0] is plain. Scales of one and turns of zero fold to one and a zero in
+// any order (the zero is negative only when every turn is): the general loop's values,
+// without its loops.
+Vec3 FoldPlain(const GameObject* const* chain, int n, bool* negativeAbove = nullptr) {
   Vec3 p = chain[n - 1]->transform.localPosition;
-  if (PlainAbove(chain, n)) {
-    // Scales of one and turns of zero fold to one and a zero in any order (the zero is
-    // negative only when every turn is): the general loop's values, without its loops.
-    bool negative = true;
-    for (int i = n - 2; i >= 0; --i) {
-      negative = negative && std::signbit(chain[i + 1]->transform.localEulerAngles.z);
-      const float sn = negative ? -0.0f : 0.0f;
-      const Vec3& l = chain[i]->transform.localPosition;
-      p = {p.x + l.x - l.y * sn, p.y + l.x * sn + l.y, p.z + l.z};
-    }
-    return p;
+  bool negative = true;
+  for (int i = n - 2; i >= 0; --i) {
+    negative = negative && std::signbit(chain[i + 1]->transform.localEulerAngles.z);
+    const float sn = negative ? -0.0f : 0.0f;
+    const Vec3& l = chain[i]->transform.localPosition;
+    p = {p.x + l.x - l.y * sn, p.y + l.x * sn + l.y, p.z + l.z};
   }
+  if (negativeAbove) *negativeAbove = negative;  // every turn above chain[0] is -0
+  return p;
+}
+
+// The same for any chain: each parent's position, scale and rotation composed in turn.
+Vec3 FoldAny(const GameObject* const* chain, int n) {
+  Vec3 p = chain[n - 1]->transform.localPosition;
   for (int i = n - 2; i >= 0; --i) {
     const GameObject* q = chain[i + 1];
     Vec2 s{q->transform.localScale.x, q->transform.localScale.y};
@@ -162,6 +153,25 @@ Vec3 GameObject::position() const {
   }
   return p;
 }
+}  // namespace
+
+Vec3 GameObject::position() const {
+  if (!parent_) return transform.localPosition;
+  // Moving cards read their position every frame. Walking the chain once into an array
+  // and folding from the root down does the same arithmetic, in the same order, as
+  // composing each parent's position, scale and rotation recursively.
+  const GameObject* chain[kMaxDepth];
+  chain[0] = this;
+  int n = 1;
+  for (const GameObject* o = parent_; o; o = o->parent_) {
+    if (n == kMaxDepth)  // deeper than any scene: the plain way
+      return Compose(parent_->position(), transform.localPosition, parent_->LossyScale(), parent_->WorldRotationZ());
+    chain[n++] = o;
+  }
+  bool plainAbove = true;
+  for (int j = 1; j < n; ++j) plainAbove = plainAbove & IsPlain(*chain[j]);
+  return plainAbove ? FoldPlain(chain, n) : FoldAny(chain, n);
+}
 
 void GameObject::SetPosition(Vec3 world) { SetPositionIn(PlacementOfParent(), world); }
 
@@ -169,10 +179,38 @@ GameObject::ParentPlacement GameObject::PlacementOfParent() const {
   ParentPlacement pp;
   if (!parent_) return pp;
   pp.root = false;
-  pp.origin = parent_->position();
-  for (const GameObject* p = parent_; p && pp.plain; p = p->parent_) {
-    pp.plain = IsPlain(*p);
-    pp.negative = pp.negative && std::signbit(p->transform.localEulerAngles.z);
+  // The parent's chain, gathered once for its position and for whether it is plain: what
+  // a moving object asks every frame.
+  const GameObject* chain[kMaxDepth];
+  int n = 0;
+  for (const GameObject* p = parent_; p; p = p->parent_) {
+    if (n == kMaxDepth) {  // deeper than any scene: the plain way
+      for (const GameObject* q = parent_; q && pp.plain; q = q->parent_) {
+        pp.plain = IsPlain(*q);
+        pp.negative = pp.negative && std::signbit(q->transform.localEulerAngles.z);
+      }
+      pp.origin = parent_->position();
+      n = 0;
+      break;
+    }
+    chain[n++] = p;
+  }
+  if (n > 0) {
+    bool plainAbove = true;  // every object above the parent
+    for (int j = 1; j < n; ++j) plainAbove = plainAbove & IsPlain(*chain[j]);
+    if (plainAbove && IsPlain(*chain[0])) {  // the usual case: the fold also gives the sign
+      bool negativeAbove = true;
+      pp.origin = FoldPlain(chain, n, &negativeAbove);
+      pp.negative = negativeAbove && std::signbit(chain[0]->transform.localEulerAngles.z);
+    } else {
+      // The sign is counted up to the first object that is not plain, as it always was
+      // (only a plain chain uses it).
+      for (int j = 0; j < n && pp.plain; ++j) {
+        pp.plain = IsPlain(*chain[j]);
+        pp.negative = pp.negative && std::signbit(chain[j]->transform.localEulerAngles.z);
+      }
+      pp.origin = plainAbove ? FoldPlain(chain, n) : FoldAny(chain, n);
+    }
   }
   if (!pp.plain) {
     pp.scale = parent_->LossyScale();

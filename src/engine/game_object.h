@@ -117,6 +117,52 @@ class Component : public Object {
 
 inline std::uint8_t DrawKindOf(const Component& c) { return c.drawKind_ ? c.drawKind_ : WorkOutDrawKind(c); }
 
+namespace detail {
+// What dynamic_cast<T*> does to a component of each dynamic type, once per type and thread:
+// a failing cast compares type names, and every new card and chip asks the same few
+// questions of the same few types.
+struct CastAnswers {
+  enum Answer : std::uint8_t { Unknown, Yes, No, Ask };  // Ask: only dynamic_cast finds it
+  struct Entry {
+    const std::type_info* type = nullptr;
+    Answer answer = Unknown;
+  };
+  static constexpr std::size_t kSize = 64;
+  std::array<Entry, kSize> entries{};
+  std::size_t used = 0;
+
+  std::size_t Slot(const std::type_info* type) const {
+    std::size_t i = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSize;
+    while (entries[i].type && entries[i].type != type) i = (i + 1) % kSize;
+    return i;
+  }
+};
+
+template <typename T>
+T* CastComponent(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T> && requires { static_cast<T*>(c); }) {
+    thread_local CastAnswers answers;
+    const std::type_info* type = &typeid(*c);
+    const std::size_t i = answers.Slot(type);
+    switch (answers.entries[i].answer) {
+      case CastAnswers::Yes: return static_cast<T*>(c);
+      case CastAnswers::No: return nullptr;
+      case CastAnswers::Ask: return dynamic_cast<T*>(c);
+      case CastAnswers::Unknown: break;
+    }
+    T* t = dynamic_cast<T*>(c);
+    if (answers.used < CastAnswers::kSize / 2) {
+      // The offset is the type's: a cast the static one gives equally is that one for good.
+      answers.entries[i] = {type, !t ? CastAnswers::No : t == static_cast<T*>(c) ? CastAnswers::Yes : CastAnswers::Ask};
+      ++answers.used;
+    }
+    return t;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+}  // namespace detail
+
 class GameObject final : public Object {
  public:
   explicit GameObject(std::string name = "GameObject");
@@ -181,7 +227,7 @@ class GameObject final : public Object {
       if (lookups_[i].type == key) return static_cast<T*>(lookups_[i].component);
     T* found = nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) {
+      if (auto* t = detail::CastComponent<T>(c.get())) {
         found = t;
         break;
       }
@@ -200,7 +246,7 @@ class GameObject final : public Object {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::CastComponent<T>(c.get())) out.push_back(t);
     for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }

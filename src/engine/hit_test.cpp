@@ -1,5 +1,7 @@
 #include "engine/hit_test.h"
 
+#include <array>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/pointer_input.h"
@@ -49,10 +51,41 @@ void PressDirectly(GameObject& o) {
   for (auto* r : receivers) r->OnPointerClick(0);
 }
 
+// The enabled pointer receivers of an object when every one is a plain Button, whose down
+// and up only mark it pressed (read by nothing but the drawing); none otherwise, or when
+// there are more than the few a control has.
+struct PlainButtons {
+  std::array<Button*, 4> buttons{};
+  std::size_t count = 0;
+
+  explicit PlainButtons(const GameObject& o) {
+    for (auto& c : o.Components()) {
+      if (!c->enabled || !IsPointerReceiver(*c)) continue;
+      if (typeid(*c) != typeid(Button) || count == buttons.size()) {
+        count = 0;
+        return;
+      }
+      buttons[count++] = static_cast<Button*>(c.get());
+    }
+  }
+};
+
 // A checked tap: a finger down and up at the point (the check has just looked there).
 void Press(World& world, const TapCheck& check) {
   world.NoteActivity();
   if (!check.aimed) return PressDirectly(*check.control);
+  // Plain buttons change nothing a hit test reads between the down and the up, so the
+  // finger's second look at the point would find what the check found: the receiver,
+  // interactable. The down, up and click go to them in PointerInput's order.
+  if (!check.control->IsDestroyRequested()) {
+    const PlainButtons plain(*check.control);
+    if (plain.count > 0) {
+      for (std::size_t i = 0; i < plain.count; ++i) plain.buttons[i]->OnPointerDown();
+      for (std::size_t i = 0; i < plain.count; ++i) plain.buttons[i]->OnPointerUp();
+      for (std::size_t i = 0; i < plain.count; ++i) plain.buttons[i]->OnPointerClick(PointerInput::Primary);
+      return;
+    }
+  }
   PointerInput finger;
   finger.Down(world, check.point, check.hit);
   finger.Up(world, check.point);
@@ -136,6 +169,11 @@ TapCheck CheckTap(const World& world, std::string_view name) {
 
 TapCheck TapControl(World& world, GameObject& control) {
   const TapCheck check = CheckTap(world, control);
+  if (check) Press(world, check);
+  return check;
+}
+
+TapCheck TapChecked(World& world, const TapCheck& check) {
   if (check) Press(world, check);
   return check;
 }

@@ -60,6 +60,9 @@ inline bool CanTap(const World& world, std::string_view pathOrName) { return boo
 // finger could not.
 TapCheck TapControl(World& world, GameObject& control);
 TapCheck TapControl(World& world, std::string_view pathOrName);
+// TapControl with the check already made, when nothing in the world has changed since (a
+// driver that looked before it chose): the second look would find the same.
+TapCheck TapChecked(World& world, const TapCheck& check);
 // A tap at a world point: whatever the hit test finds there takes it; false when nothing
 // that takes input is there.
 bool TapAt(World& world, Vec2 worldPoint);

@@ -11,7 +11,7 @@ std::vector<PointerReceiver*> ReceiversOf(GameObject* o) {
   std::vector<PointerReceiver*> out;
   if (!o) return out;
   for (auto& c : o->Components())
-    if (c->enabled)
+    if (c->enabled && IsPointerReceiver(*c))  // a failing cast is the dear one
       if (auto* r = dynamic_cast<PointerReceiver*>(c.get())) out.push_back(r);
   return out;
 }

@@ -15,6 +15,9 @@ void Signals::Awake() {
   ShellLinks& links = ShellLinks::Of(world());
   links.isPause = [] { return Instance && Instance->IsPause(); };
   links.isDoubleRewardPeriod = [] { return Instance && Instance->IsDoubleRewardPeroid(); };
+  // The same answers while this is the instance, which it stays until OnDestroy.
+  links.pauseFlag = &isPause;
+  links.doubleRewardFlag = &isDoubleRewardPeroid;
 }
 
 void Signals::OnDestroy() {
@@ -23,5 +26,6 @@ void Signals::OnDestroy() {
   ShellLinks& links = ShellLinks::Of(world());
   links.isPause = {};
   links.isDoubleRewardPeriod = {};
+  links.pauseFlag = links.doubleRewardFlag = nullptr;
 }
 

@@ -95,16 +95,24 @@ void ScriptedPlayer::LookUp() {
     });
 }
 
-bool ScriptedPlayer::Reachable(const engine::Handle<engine::GameObject>& control) const {
-  return control && engine::CanTap(*world_, *control);
+bool ScriptedPlayer::Reachable(const engine::Handle<engine::GameObject>& control) {
+  if (!control) return false;
+  checked_ = engine::CheckTap(*world_, *control);
+  return bool(*checked_);
 }
 
 std::string ScriptedPlayer::Press(const engine::Handle<engine::GameObject>& control) {
-  if (!control || !engine::TapControl(*world_, *control)) return {};
+  if (!control) return {};
+  const bool seen = checked_ && checked_->control == control.Get();
+  const engine::TapCheck tapped =
+      seen ? engine::TapChecked(*world_, *checked_) : engine::TapControl(*world_, *control);
+  checked_.reset();
+  if (!tapped) return {};
   return control->name();
 }
 
 std::string ScriptedPlayer::PressInPopup(engine::GameObject& popup, const char* name) {
+  checked_.reset();
   engine::GameObject* control = popup.FindDeep(name);
   if (!control || !engine::TapControl(*world_, *control)) return {};
   return name;
@@ -187,7 +195,15 @@ std::string ScriptedPlayer::Press(Choice choice, const Situation& s) {
   return {};
 }
 
-std::string ScriptedPlayer::TakeTurn() {
+std::string ScriptedPlayer::TakeTurn(const engine::TapCheck* justChecked) {
+  checked_.reset();
+  if (justChecked) checked_ = *justChecked;
+  std::string pressed = Turn();
+  checked_.reset();
+  return pressed;
+}
+
+std::string ScriptedPlayer::Turn() {
   GamePlayManager* game = controls_.game.Get();
   if (!game) return {};
   const Situation s = Read();
@@ -209,6 +225,7 @@ std::string ScriptedPlayer::TakeTurn() {
 }
 
 std::string ScriptedPlayer::Act() {
+  checked_.reset();  // the world has stepped since
   if (std::string pressed = AnswerPopup(); !pressed.empty()) return pressed;
   // While the bank thinks or the cards are dealt there is nothing to press: the action
   // buttons are faded out and the result panel is not up.
@@ -218,13 +235,14 @@ std::string ScriptedPlayer::Act() {
         group && !group->interactable)
       return {};
   }
-  if (Reachable(controls_.callOrCheck)) return TakeTurn();
-  if (Reachable(controls_.closeResult)) {
-    if (options_.peek && Reachable(controls_.peek)) return Press(controls_.peek);
-    return Press(controls_.closeResult);
-  }
-  if (options_.playFromLobby) return Press(options_.freeMode ? controls_.freeMode : controls_.play);
-  return {};
+  std::string pressed;
+  if (Reachable(controls_.callOrCheck)) pressed = Turn();
+  else if (Reachable(controls_.closeResult))
+    pressed = options_.peek && Reachable(controls_.peek) ? Press(controls_.peek) : Press(controls_.closeResult);
+  else if (options_.playFromLobby)
+    pressed = Press(options_.freeMode ? controls_.freeMode : controls_.play);
+  checked_.reset();
+  return pressed;
 }
 
 }  // namespace sim

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -81,8 +82,9 @@ class ScriptedPlayer {
   std::string Act();
 
   // At the player's turn: chooses by the strategy and presses; returns the control
-  // pressed, or empty.
-  std::string TakeTurn();
+  // pressed, or empty. `justChecked`: a CheckTap the caller made of one of the controls
+  // with nothing changed since, so that pressing that control need not look again.
+  std::string TakeTurn(const engine::TapCheck* justChecked = nullptr);
 
   // The situation at the table now, as the strategy would see it.
   Situation Read() const;
@@ -100,8 +102,9 @@ class ScriptedPlayer {
   };
 
   std::string AnswerPopup();
+  std::string Turn();
   std::string Press(Choice choice, const Situation& s);
-  bool Reachable(const engine::Handle<engine::GameObject>& control) const;
+  bool Reachable(const engine::Handle<engine::GameObject>& control);
   std::string Press(const engine::Handle<engine::GameObject>& control);
   std::string PressInPopup(engine::GameObject& popup, const char* name);
   void LookUp();
@@ -111,6 +114,9 @@ class ScriptedPlayer {
   Options options_;
   engine::Random random_;
   Controls controls_;
+  // The last CheckTap, while nothing has been pressed or stepped since: a press of that
+  // control right after the look uses it instead of walking the scene again.
+  std::optional<engine::TapCheck> checked_;
   // Raises that went beyond the call in the hand and street under way.
   int raises_ = 0;
   CorvalenGame::TexasHoldEm::GamePlayManager::State raiseStreet_{};

@@ -344,14 +344,18 @@ struct Simulator::Impl {
       }
     }
     // The middle button takes input once its fade-in is over: the player's turn.
-    if (refs.callOrCheck.group && refs.callOrCheck.group->interactable && Reachable(refs.callOrCheck)) {
-      if (opt.leaveAfterHands > 0 && handsAtTable >= opt.leaveAfterHands && !leaving && Tap(refs.leave)) {
-        leaving = true;  // the leave dialog's Yes comes with the popup answers
-        recorder.PlayerLeaves();
+    if (refs.callOrCheck.group && refs.callOrCheck.group->interactable && refs.callOrCheck.object) {
+      // The same test as Reachable's, kept for the press that may follow at once.
+      const engine::TapCheck check = engine::CheckTap(*world, *refs.callOrCheck.object);
+      if (check) {
+        if (opt.leaveAfterHands > 0 && handsAtTable >= opt.leaveAfterHands && !leaving && Tap(refs.leave)) {
+          leaving = true;  // the leave dialog's Yes comes with the popup answers
+          recorder.PlayerLeaves();
+          return Idle::No;
+        }
+        TakeTurn(check);  // the strategy draws its dice even when the press fails
         return Idle::No;
       }
-      TakeTurn();  // the strategy draws its dice even when the press fails
-      return Idle::No;
     }
     if (refs.panel->IsShowingResult()) {
       if (refs.closeResult.object && refs.closeResult.object->activeInHierarchy() && Tap(refs.closeResult)) Account();
@@ -362,12 +366,12 @@ struct Simulator::Impl {
   }
 
   // The scripted player chooses and presses; what its press put in makes the record's action.
-  void TakeTurn() {
+  void TakeTurn(const engine::TapCheck& callOrCheck) {
     const auto& game = *refs.game;
     const int playerBetBefore = game.playerBetAmount;
     const int bankBetBefore = game.bankBetAmount;
     const Street street = recorder.StreetNow();
-    if (scripted->TakeTurn().empty()) return;
+    if (scripted->TakeTurn(&callOrCheck).empty()) return;
     HandAction a{street, Seat::Player, HandAction::Kind::Check, 0, refs.player->carriedChipAmount == 0};
     const int put = game.playerBetAmount - playerBetBefore;
     if (game.gameModel.GetGameState() == GameState::PlayerFold) a.kind = HandAction::Kind::Fold;

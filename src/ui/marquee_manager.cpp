@@ -58,11 +58,12 @@ void MarqueeManager::OnDestroy() {
 void MarqueeManager::Start() { audioSource = GetComponent<engine::AudioSource>(); }
 
 void MarqueeManager::Update(float /*dt*/) {
-  if (ShellLinks::IsPause()) {
+  const ShellLinks::Flags flags = ShellLinks::PauseAndDoubleReward();
+  if (flags.paused) {
     if (audioSource) audioSource->paused = true;
     return;
   }
-  if (ShellLinks::IsDoubleRewardPeriod()) {
+  if (flags.doubleReward) {
     playDoubleMarquee();
   } else {
     cancelMarquee();

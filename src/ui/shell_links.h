@@ -16,6 +16,10 @@ struct ShellLinks {
   std::function<int()> walletChips;            // ChipManager's chips, in chip units
   std::function<int()> buyInAmount;            // TableManager.Instance.BuyInAmount
   std::function<void()> usePlayerGuideCards;   // CardManager.UsePlayerGuideCards
+  // The two flags where their owner keeps them, read in place by the pollers that ask
+  // every frame; while set they are what isPause and isDoubleRewardPeriod answer.
+  const bool* pauseFlag = nullptr;
+  const bool* doubleRewardFlag = nullptr;
 
   static ShellLinks& Of(engine::World& world) { return world.Local<ShellLinks>(); }
   // The current world's links; a test installs what it needs here.
@@ -23,11 +27,24 @@ struct ShellLinks {
 
   static bool IsPause() {
     const ShellLinks* l = Find();
-    return l && l->isPause && l->isPause();
+    return l && l->Paused();
   }
   static bool IsDoubleRewardPeriod() {
     const ShellLinks* l = Find();
-    return l && l->isDoubleRewardPeriod && l->isDoubleRewardPeriod();
+    return l && l->DoubleReward();
+  }
+  // Both flags for one lookup of the current world's links, for a poller that reads both
+  // every frame; the double reward is only asked when not paused.
+  struct Flags {
+    bool paused = false, doubleReward = false;
+  };
+  static Flags PauseAndDoubleReward() {
+    const ShellLinks* l = Find();
+    Flags f;
+    if (!l) return f;
+    f.paused = l->Paused();
+    if (!f.paused) f.doubleReward = l->DoubleReward();
+    return f;
   }
   static int WalletChips() {
     const ShellLinks* l = Find();
@@ -47,6 +64,10 @@ struct ShellLinks {
   }
 
  private:
+  bool Paused() const { return pauseFlag ? *pauseFlag : isPause && isPause(); }
+  bool DoubleReward() const {
+    return doubleRewardFlag ? *doubleRewardFlag : isDoubleRewardPeriod && isDoubleRewardPeriod();
+  }
   static ShellLinks* Find() {
     engine::World* w = engine::World::Current();
     return w ? &Of(*w) : nullptr;

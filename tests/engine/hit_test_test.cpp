@@ -253,6 +253,33 @@ TEST(HitTest, ATapAtAPointGoesToWhatIsOnTopThere) {
   EXPECT_FALSE(engine::TapAt(s.world, {0, 4}));  // only the felt there, which takes no input
 }
 
+// Plain buttons only mark themselves pressed on the down and up, so a tap on them need not
+// look under the finger again before the click; any other receiver may change what lies
+// there first, and then the click goes only where the finger still is.
+struct CoverOnUp : engine::Component, engine::PointerReceiver {
+  engine::GameObject* root = nullptr;
+  void OnPointerUp() override { AddPanel(*root, "cover", {0, -2}, {2, 2}, 9); }
+};
+
+TEST(HitTest, TheClickGoesWhereTheFingerStillIsAfterTheUp) {
+  for (const bool covered : {false, true}) {
+    engine::World world;
+    engine::GameObject& root = frontend_test::Root(world);
+    engine::GameObject& control = AddPanel(root, "bt", {0, -2}, {1.6f, 0.7f}, 1);
+    auto& button = control.AddComponent<engine::Button>();
+    int clicks = 0;
+    button.onClick.Add([&] { ++clicks; });
+    if (covered) control.AddComponent<CoverOnUp>().root = &root;
+    EXPECT_TRUE(engine::TapControl(world, control)) << covered;
+    EXPECT_FALSE(button.pressed) << covered;
+    EXPECT_EQ(clicks, covered ? 0 : 1) << covered;
+    // A check handed on presses the same way.
+    const engine::TapCheck check = engine::CheckTap(world, control);
+    EXPECT_EQ(bool(engine::TapChecked(world, check)), !covered) << covered;
+    EXPECT_EQ(clicks, covered ? 0 : 2) << covered;
+  }
+}
+
 // Small scenes built without a layout have nothing to aim at: their controls are pressed
 // directly, while still shown and switched on.
 TEST(HitTest, AControlWithNothingDrawnIsPressedDirectly) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,91 @@ TEST_F(SceneTest, InstantiateAtPositionAndUnderParent) {
   child->SetParent(nullptr);
   EXPECT_FLOAT_EQ(child->position().x, 3);
   EXPECT_EQ(parent->childCount(), 0u);
+}
+
+// World positions by the plain recursion: each parent's position, world scale and turn
+// composed in turn. The chain walks that replace it must give the same bits.
+engine::Vec3 ComposedPosition(const engine::GameObject& o) {
+  const engine::GameObject* p = o.parent();
+  if (!p) return o.transform.localPosition;
+  const engine::Vec3 base = ComposedPosition(*p);
+  const engine::Vec2 s = p->LossyScale();
+  const float a = p->WorldRotationZ() * (3.14159265358979f / 180.0f);
+  const float c = std::cos(a), sn = std::sin(a);
+  const engine::Vec3 l = o.transform.localPosition;
+  const float x = l.x * s.x, y = l.y * s.y;
+  return {base.x + x * c - y * sn, base.y + x * sn + y * c, base.z + l.z};
+}
+
+bool SameBits(engine::Vec3 a, engine::Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST_F(SceneTest, WorldPositionsMatchTheRecursionBitForBit) {
+  struct Case {
+    const char* name;
+    int depth;
+    int turnedAt;        // level with a turn of 30 degrees; -1: none
+    int scaledAt;        // level scaled by (2, 0.5); -1: none
+    bool negativeZeros;  // every turn that is zero is -0
+  };
+  const Case cases[] = {
+      {"plain", 6, -1, -1, false},         {"negative zeros", 6, -1, -1, true},
+      {"turned root", 6, 0, -1, false},    {"turned parent", 6, 4, -1, true},
+      {"scaled middle", 6, -1, 2, false},  {"deeper than the walk", 40, -1, -1, true},
+      {"deep and turned", 40, 10, 30, false},
+  };
+  for (const Case& c : cases) {
+    engine::GameObject* o = world.Instantiate({}, engine::Vec3{0.25f, -1.5f, 0}, "root");
+    std::vector<engine::GameObject*> chain{o};
+    for (int i = 1; i <= c.depth; ++i) {
+      o = &o->AddChild("level");
+      o->transform.localPosition = {0.1f * i, -0.3f * i, 0.01f};
+      chain.push_back(o);
+    }
+    for (int i = 0; i < static_cast<int>(chain.size()); ++i) {
+      auto& t = chain[static_cast<std::size_t>(i)]->transform;
+      t.localEulerAngles.z = i == c.turnedAt ? 30.0f : (c.negativeZeros ? -0.0f : 0.0f);
+      if (i == c.scaledAt) t.localScale = {2, 0.5f, 1};
+    }
+    for (engine::GameObject* g : chain) EXPECT_TRUE(SameBits(g->position(), ComposedPosition(*g))) << c.name;
+    // Moving the leaf keeps its world position where it was put, as the recursion sees it.
+    engine::GameObject& leaf = *chain.back();
+    const engine::Vec3 target{1.75f, 2.5f, 0.5f};
+    leaf.SetPosition(target);
+    EXPECT_TRUE(SameBits(leaf.position(), ComposedPosition(leaf))) << c.name;
+    EXPECT_NEAR(leaf.position().x, target.x, 1e-4f) << c.name;
+    EXPECT_NEAR(leaf.position().y, target.y, 1e-4f) << c.name;
+    world.Destroy(chain.front());
+  }
+}
+
+struct Base : engine::Component {};
+struct Derived : Base {};
+struct Other : engine::Component {};
+struct Listener {
+  virtual ~Listener() = default;
+};
+struct Both : engine::Component, Listener {};
+
+// The casts' answers are kept per type after the first object: later objects of the same
+// kinds, in any order, must get what dynamic_cast gives.
+TEST_F(SceneTest, GetComponentAnswersAlikeOnEveryObject) {
+  for (int round = 0; round < 3; ++round) {
+    engine::GameObject* o = world.Instantiate({}, engine::Vec3{}, "o");
+    auto& other = o->AddComponent<Other>();
+    auto& derived = o->AddComponent<Derived>();
+    auto& both = o->AddComponent<Both>();
+    EXPECT_EQ(o->GetComponent<Base>(), &derived);
+    EXPECT_EQ(o->GetComponent<Derived>(), &derived);
+    EXPECT_EQ(o->GetComponent<Other>(), &other);
+    EXPECT_EQ(o->GetComponent<Listener>(), static_cast<Listener*>(&both));
+    engine::GameObject* bare = world.Instantiate({}, engine::Vec3{}, "bare");
+    bare->AddComponent<Base>();
+    EXPECT_EQ(bare->GetComponent<Derived>(), nullptr);
+    EXPECT_EQ(bare->GetComponent<Listener>(), nullptr);
+    std::vector<Base*> bases;
+    o->GetComponentsInChildren(bases);
+    EXPECT_EQ(bases, std::vector<Base*>{&derived});
+  }
 }
 
 TEST(EventTest, RunsInOrderIgnoresEmptyAndSetReplaces) {

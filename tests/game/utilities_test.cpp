@@ -1,9 +1,49 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "game/utilities.h"
 #include "engine/world.h"
 
 namespace {
+
+// The chip form by way of printf's "%.6e", the plain way to get a float's 7 significant
+// digits: the integer arithmetic that replaced it must give the same text everywhere.
+std::string ChipFormatByPrintf(int amount) {
+  if (amount == 0) return "0";
+  if (amount < 1000) return std::to_string(amount) + "K";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(static_cast<float>(amount) / 1000.0f));
+  std::int64_t digits = buf[0] - '0';
+  for (int i = 2; i < 8; ++i) digits = digits * 10 + (buf[i] - '0');
+  const int exponent = std::atoi(buf + 9);
+  std::int64_t hundredths = digits;
+  for (int k = exponent - 4; k > 0; --k) hundredths *= 10;
+  if (exponent < 4) {
+    std::int64_t divisor = 1;
+    for (int k = exponent - 4; k < 0; ++k) divisor *= 10;
+    const std::int64_t rest = hundredths % divisor;
+    hundredths = hundredths / divisor + (2 * rest >= divisor ? 1 : 0);
+  }
+  const std::int64_t cents = hundredths % 100;
+  return std::to_string(hundredths / 100) + "." + char('0' + cents / 10) + char('0' + cents % 10) + "M";
+}
+
+TEST(ChipFormatTest, SameTextAsPrintfsDigits) {
+  for (int v : {INT_MIN, INT_MIN + 1, -1000000, -1000, -999, -1, 0, 1, 999, 1000, 1001, 9999, 10000, 99999,
+                100000, 999999, 1000000, 1234567, 8388607, 8388608, 9999999, 10000000, 16777215, 16777216,
+                16777217, 99999999, 100000000, 1000000000, INT_MAX - 1, INT_MAX})
+    EXPECT_EQ(Utilities::GetChipStringFormat(v), ChipFormatByPrintf(v)) << v;
+  // Every amount where the two decimals still show thousands, then a stride over the rest
+  // (an odd one, so every last digit comes up).
+  for (int v = 1000; v <= 200000; ++v) ASSERT_EQ(Utilities::GetChipStringFormat(v), ChipFormatByPrintf(v)) << v;
+  for (std::int64_t v = 200000; v <= INT_MAX; v += 99991)
+    ASSERT_EQ(Utilities::GetChipStringFormat(int(v)), ChipFormatByPrintf(int(v))) << v;
+}
 
 TEST(ChipFormatTest, TableForm) {
   const std::pair<int, const char*> cases[] = {{0, "0"},       {1, "1K"},         {999, "999K"},
