@@ -3,6 +3,7 @@
 // scripts given, B run after A shows exactly what B shows run first in a fresh process: the
 // same log lines, stored settings, scene (each object's activity, texts and pictures),
 // wallet, table and object count. Each run is a child process forked before anything ran.
+// Every script also shows the same with every frame stepped as with idle frames skipped.
 //   host_messages_independence <corpus folder>...
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,9 +21,10 @@
 
 namespace {
 
-std::string Outcome(const std::string& script) {
+std::string Outcome(const std::string& script, bool everyFrame = false) {
   fuzz_support::ScriptLimits limits = fuzz_support::FuzzerLimits();
   limits.observe = true;
+  limits.everyFrame = everyFrame;
   const fuzz_support::ScriptRun run = fuzz_support::RunHostScript(script, limits);
   std::ostringstream out;
   out << "lines " << run.lines << " frames " << run.frames << " objects " << run.objectsAtEnd << " wallet "
@@ -33,14 +35,14 @@ std::string Outcome(const std::string& script) {
 
 // The outcome of the last script after the ones before it, in a child of this untouched
 // process.
-std::string OutcomeInChild(const std::vector<const std::string*>& scripts) {
+std::string OutcomeInChild(const std::vector<const std::string*>& scripts, bool everyFrame = false) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return "pipe failed";
   const pid_t child = fork();
   if (child == 0) {
     close(pipeFds[0]);
     std::string last;
-    for (const std::string* s : scripts) last = Outcome(*s);
+    for (const std::string* s : scripts) last = Outcome(*s, everyFrame);
     for (std::size_t done = 0; done < last.size();) {
       const ssize_t n = write(pipeFds[1], last.data() + done, last.size() - done);
       if (n <= 0) _exit(2);
@@ -60,14 +62,16 @@ std::string OutcomeInChild(const std::vector<const std::string*>& scripts) {
 }
 
 // The first line where two outcomes part.
-std::string FirstDifference(const std::string& a, const std::string& b) {
+std::string FirstDifference(const std::string& a, const std::string& b, const char* aName = "after",
+                            const char* bName = "fresh") {
   std::istringstream x(a), y(b);
   std::string la, lb;
   for (int line = 1;; ++line) {
     const bool ga = bool(std::getline(x, la)), gb = bool(std::getline(y, lb));
     if (!ga && !gb) return "none";
     if (la != lb || ga != gb)
-      return "line " + std::to_string(line) + ": fresh \"" + (gb ? lb : "<end>") + "\", after \"" + (ga ? la : "<end>") + "\"";
+      return "line " + std::to_string(line) + ": " + bName + " \"" + (gb ? lb : "<end>") + "\", " + aName + " \"" +
+             (ga ? la : "<end>") + "\"";
   }
 }
 
@@ -89,7 +93,14 @@ int main(int argc, char** argv) {
   }
   std::map<std::string, std::string> fresh;
   for (const auto& [name, text] : scripts) fresh[name] = OutcomeInChild({&text});
-  int pairs = 0, differing = 0;
+  int pairs = 0, differing = 0, skipDiffering = 0;
+  for (const auto& [name, text] : scripts) {
+    const std::string stepped = OutcomeInChild({&text}, true);
+    if (stepped == fresh[name]) continue;
+    ++skipDiffering;
+    std::printf("%s with every frame stepped differs from it with idle frames skipped: %s\n", name.c_str(),
+                FirstDifference(stepped, fresh[name], "stepped", "skipped").c_str());
+  }
   for (const auto& [first, firstText] : scripts)
     for (const auto& [second, secondText] : scripts) {
       ++pairs;
@@ -99,6 +110,7 @@ int main(int argc, char** argv) {
       std::printf("%s after %s differs from %s alone: %s\n", second.c_str(), first.c_str(), second.c_str(),
                   FirstDifference(after, fresh[second]).c_str());
     }
-  std::printf("%d ordered pairs of %zu scripts: %d differ\n", pairs, scripts.size(), differing);
-  return differing == 0 ? 0 : 1;
+  std::printf("%d ordered pairs of %zu scripts: %d differ; %d of %zu differ stepping every frame\n", pairs,
+              scripts.size(), differing, skipDiffering, scripts.size());
+  return differing == 0 && skipDiffering == 0 ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 //   #...              a comment
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,10 @@ struct ScriptLimits {
   void (*beforeTearDown)() = nullptr;
   // Fills ScriptRun::observed.
   bool observe = false;
+  // Steps every frame of a wait; otherwise the frames in which nothing can happen are
+  // skipped as the simulator skips them, with the same outcome (host_messages_independence
+  // checks both ways against each other).
+  bool everyFrame = false;
 };
 
 // What the host-message fuzzer runs each input with.
@@ -66,7 +71,7 @@ inline ScriptLimits FuzzerLimits() {
 struct ScriptRun {
   std::size_t lines = 0;
   int frames = 0;   // sixtieths of a second that passed, the last two frames included
-  int stepped = 0;  // frames run after the first
+  int stepped = 0;  // frames run after the first, skipped ones included
   std::size_t objectsAtEnd = 0;
   int walletAtEnd = 0;
   bool tableOpenAtEnd = false;
@@ -119,7 +124,17 @@ inline ScriptRun RunHostScript(std::string_view text, ScriptLimits limits = {}) 
       sixtieths = std::clamp(sixtieths, 0, std::min(limits.maxFramesAtOnce, limits.maxFrames - run.frames));
       run.frames += sixtieths;
       owed += sixtieths;
-      for (; owed >= perFrame; owed -= perFrame, ++run.stepped) world.Step(perFrame * kFrame);
+      const double dt = perFrame * kFrame;
+      while (owed >= perFrame) {
+        world.Step(dt);
+        owed -= perFrame;
+        ++run.stepped;
+        if (limits.everyFrame) continue;
+        const std::int64_t idle = world.FramesToSkip(dt, owed / perFrame);
+        world.SkipFrames(idle, dt);
+        owed -= static_cast<int>(idle) * perFrame;
+        run.stepped += static_cast<int>(idle);
+      }
     };
     std::size_t pos = 0;
     while (pos < text.size() && run.lines < limits.maxLines) {
