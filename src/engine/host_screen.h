@@ -51,6 +51,9 @@ class HostScreen {
     top = 0;
     bottom = height();
   }
+  // Spends about `seconds` of a pause between frames on work a later frame would do (the
+  // pictures of what the scene holds hidden); false once there is none left for now.
+  virtual bool PaintAhead(const World&, double /*seconds*/) { return false; }
   // One pointer's touch in surface pixels; a second finger while one is down is ignored.
   virtual void Touch(World& world, TouchAction action, int pointer, float x, float y) = 0;
   // What went wrong opening the fonts, one line each.

@@ -1,6 +1,7 @@
 #include "frontend/sdl/scene_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -826,10 +827,7 @@ float SceneRenderer::FlipOpening(const engine::GameObject& o, double now) {
   return std::sin(std::clamp(p, 0.0f, 1.0f) * kPi / 2);
 }
 
-SceneRenderer::Picture* SceneRenderer::PictureFor(const std::string& name, int w, int h, int quarterDegrees,
-                                                  bool withLabel) {
-  w = std::clamp(w, 1, 2048);
-  h = std::clamp(h, 1, 2048);
+std::string SceneRenderer::PictureKey(const std::string& name, int w, int h, int quarterDegrees, bool withLabel) {
   std::string key = name;
   key += '|';
   key += std::to_string(w);
@@ -840,6 +838,37 @@ SceneRenderer::Picture* SceneRenderer::PictureFor(const std::string& name, int w
     key += std::to_string(quarterDegrees);
   }
   if (!withLabel) key += "|plain";
+  return key;
+}
+
+SceneRenderer::Picture& SceneRenderer::Store(std::string key, SurfacePtr s) {
+  Picture p;
+  if (s) {
+    p.texture = SDL_CreateTextureFromSurface(renderer_, s.get());
+    p.id = ++textureIds_;
+    p.w = s->w;
+    p.h = s->h;
+    p.opaque = true;
+    for (int y = 0; y < s->h && p.opaque; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < s->w; ++x)
+        if ((row[x] >> 24) != 0xFF) {
+          p.opaque = false;
+          break;
+        }
+    }
+  }
+  if (software_) p.pixels = std::move(s);
+  p.lastUsed = frame_;
+  ++stats_.pictures;
+  return cache_.insert_or_assign(std::move(key), std::move(p)).first->second;
+}
+
+SceneRenderer::Picture* SceneRenderer::PictureFor(const std::string& name, int w, int h, int quarterDegrees,
+                                                  bool withLabel) {
+  w = std::clamp(w, 1, 2048);
+  h = std::clamp(h, 1, 2048);
+  std::string key = PictureKey(name, w, h, quarterDegrees, withLabel);
   auto it = cache_.find(key);
   if (it == cache_.end()) {
     SurfacePtr s;
@@ -852,28 +881,129 @@ SceneRenderer::Picture* SceneRenderer::PictureFor(const std::string& name, int w
     } else {
       s = pictures_.Paint(name, w, h, withLabel);
     }
-    Picture p;
-    if (s) {
-      p.texture = SDL_CreateTextureFromSurface(renderer_, s.get());
-      p.id = ++textureIds_;
-      p.w = s->w;
-      p.h = s->h;
-      p.opaque = true;
-      for (int y = 0; y < s->h && p.opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-          if ((row[x] >> 24) != 0xFF) {
-            p.opaque = false;
-            break;
-          }
-      }
-    }
-    if (software_) p.pixels = std::move(s);
-    it = cache_.emplace(std::move(key), std::move(p)).first;
-    ++stats_.pictures;
+    return &Store(std::move(key), std::move(s));
   }
   it->second.lastUsed = frame_;
   return &it->second;
+}
+
+bool SceneRenderer::PaintAhead(const engine::World& world, const Viewport& viewport, double seconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  viewport_ = &viewport;
+  // The scene is looked over again now and then: what it holds hidden changes with it.
+  if (ahead_.empty() && (!aheadEver_ || frame_ >= aheadListedAt_ + 30)) {
+    aheadEver_ = true;
+    aheadListedAt_ = frame_;
+    ListAhead(world);
+  }
+  while (!ahead_.empty()) {
+    Ahead& a = ahead_.front();
+    auto it = cache_.find(a.key);
+    if (it == cache_.end()) {
+      if (!a.job) a.job = std::make_unique<PaintJob>(pictures_, a.name, a.w, a.h, a.withLabel);
+      if (a.job->Step(Canvas::kBlock)) Store(a.key, a.job->Take());
+    } else {
+      if (!a.sizedKey.empty())
+        ResizedFor(a.sizedKey, it->second, SDL_Rect{0, 0, a.w, a.h}, a.sizedW, a.sizedH);
+      ahead_.pop_front();
+    }
+    if (Clock::now() >= end) break;
+  }
+  return !ahead_.empty();
+}
+
+void SceneRenderer::AddAhead(const std::string& name, int w, int h, bool withLabel, const std::string& sizedKey,
+                             int sizedW, int sizedH) {
+  std::string key = PictureKey(name, w, h, 0, withLabel);
+  if (cache_.count(key) || !aheadListed_.insert(key).second) return;
+  Ahead& a = ahead_.emplace_back();
+  a.key = std::move(key);
+  a.name = name;
+  a.w = w, a.h = h;
+  a.withLabel = withLabel;
+  a.sizedKey = sizedKey;
+  a.sizedW = sizedW, a.sizedH = sizedH;
+}
+
+void SceneRenderer::ListAhead(const engine::World& world) {
+  for (const engine::GameObject* root : world.Roots()) ListAhead(*root);
+  // A card may be dealt any face: each at the size the scene draws its cards.
+  std::vector<Ahead> cards;
+  for (const Ahead& a : ahead_) {
+    const PictureLook* look = FindSprite(a.name);
+    if (look && (look->kind == PictureKind::CardBack || look->kind == PictureKind::CardFace)) {
+      Ahead& c = cards.emplace_back();
+      c.w = a.w, c.h = a.h, c.sizedW = a.sizedW, c.sizedH = a.sizedH, c.sizedKey = a.sizedKey;
+    }
+  }
+  for (const std::string& name : CataloguedSprites()) {
+    const PictureLook* look = FindSprite(name);
+    if (!look || look->kind != PictureKind::CardFace) continue;
+    for (const Ahead& c : cards) {
+      std::string sized;
+      if (!c.sizedKey.empty()) sized = name + "|" + std::to_string(c.w) + "x" + std::to_string(c.h);
+      AddAhead(name, c.w, c.h, true, sized, c.sizedW, c.sizedH);
+    }
+  }
+}
+
+// Every object, shown or not, as DrawPicture would size its picture at its place and scale now.
+void SceneRenderer::ListAhead(const engine::GameObject& o) {
+  for (const auto& c : o.Components()) {
+    if (!c->enabled) continue;
+    Visual v;
+    v.object = const_cast<engine::GameObject*>(&o);
+    v.component = c.get();
+    if (auto* s = dynamic_cast<engine::SpriteRenderer*>(c.get())) {
+      if (!s->sprite) continue;
+      v.kind = VisualKind::Sprite;
+      ListAhead(s->sprite.name, v, false);
+    } else if (auto* i = dynamic_cast<engine::Image*>(c.get())) {
+      if (!i->sprite || IsPlainRectangle(i->sprite.name)) continue;
+      v.kind = VisualKind::Image;
+      bool ownLabel = false;
+      const Placement p = Place(o, VisualSize(v));
+      for (std::size_t k = 0; k < o.childCount() && !ownLabel; ++k) {
+        const engine::GameObject* child = o.GetChild(k);
+        const auto* t = child->GetComponent<engine::Text>();
+        if (!t || !t->enabled || !child->activeSelf() || t->text.empty()) continue;
+        const engine::Vec3 at = child->position();
+        ownLabel = p.Contains({at.x, at.y});
+      }
+      ListAhead(i->sprite.name, v, ownLabel);
+    }
+  }
+  for (std::size_t i = 0; i < o.childCount(); ++i) ListAhead(*o.GetChild(i));
+}
+
+void SceneRenderer::ListAhead(const std::string& name, const Visual& v, bool ownLabel) {
+  if (!FindSprite(name)) return;  // a placeholder is painted when shown, with its warning
+  const engine::Vec2 size = VisualSize(v);
+  const Placement p = Place(*v.object, size);
+  const float ppu = viewport_->pixelsPerUnit();
+  const engine::Vec2 scale = v.object->LossyScale();
+  const int pw = static_cast<int>(std::lround(std::abs(size.x) * SnapScale(scale.x) * ppu));
+  const int ph = static_cast<int>(std::lround(std::abs(size.y) * SnapScale(scale.y) * ppu));
+  if (pw <= 0 || ph <= 0 || pw > 2048 || ph > 2048 || p.half.x * ppu < 0.25f || p.half.y * ppu < 0.25f) return;
+  // The resized copy DrawPicture makes of a picture that lies still and whole on the scene.
+  std::string sized;
+  int iw = 0, ih = 0;
+  const engine::Vec2 c = viewport_->ToPixels(p.centre);
+  const float w = p.half.x * 2 * ppu, h = p.half.y * 2 * ppu;
+  const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+  iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
+  const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), iw, ih};
+  const PixelRect& scene = viewport_->scene();
+  if (software_ && std::abs(p.rotation) < 0.01f && !p.mirrorX && !p.mirrorY && (iw != pw || ih != ph) && iw > 0 &&
+      ih > 0 && at.x >= scene.x && at.y >= scene.y && at.x + iw <= scene.x + scene.w && at.y + ih <= scene.y + scene.h) {
+    sized = name;
+    sized += ownLabel ? "|plain" : "|";
+    sized += std::to_string(pw);
+    sized += 'x';
+    sized += std::to_string(ph);
+  }
+  AddAhead(name, pw, ph, !ownLabel, sized, iw, ih);
 }
 
 SceneRenderer::Picture* SceneRenderer::ResizedFor(const std::string& key, Picture& from, const SDL_Rect& src, int w,

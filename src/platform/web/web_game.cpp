@@ -152,6 +152,14 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* holdem_draw() {
   return reinterpret_cast<std::uint8_t*>(p.pixels.data());
 }
 
+// Spends about `ms` of the page's idle time painting pictures the scene holds hidden, so the
+// frame that first shows one need not; 1 while there is more to paint.
+EMSCRIPTEN_KEEPALIVE int holdem_paint_ahead(double ms) {
+  Page& p = ThePage();
+  if (!p.world || !p.screen || !std::isfinite(ms) || ms <= 0) return 0;
+  return p.screen->PaintAhead(*p.world, ms / 1000) ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE int holdem_changed_top() { return ThePage().changedTop; }
 EMSCRIPTEN_KEEPALIVE int holdem_changed_bottom() { return ThePage().changedBottom; }
 
