@@ -76,6 +76,9 @@ class HostSound {
   virtual void Hold(bool held) = 0;
   // Every playing clip stops (the scene that played them is gone).
   virtual void StopAll() = 0;
+  // Makes one of the clips a later frame may play, which is otherwise made by the frame
+  // that first plays it (a host's idle time); false once there is none left to make.
+  virtual bool MakeAhead() { return false; }
 };
 
 // Made by the renderer the program links (one definition of each, chosen at link time).

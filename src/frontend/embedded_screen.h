@@ -51,6 +51,7 @@ class EmbeddedSound final : public engine::HostSound {
   void Read(std::int16_t* out, int frames) override;
   void Hold(bool held) override;
   void StopAll() override;
+  bool MakeAhead() override;
 
  private:
   struct Impl;

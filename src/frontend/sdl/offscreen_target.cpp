@@ -226,6 +226,8 @@ int EmbeddedSound::sampleRate() const { return impl_->bank.sampleRate(); }
 
 void EmbeddedSound::Hold(bool held) { impl_->held.store(held, std::memory_order_release); }
 
+bool EmbeddedSound::MakeAhead() { return impl_->bank.MakeNext(); }
+
 void EmbeddedSound::StopAll() { impl_->mixer.DropMissingSources({}); }
 
 // As the desktop's output, with every clip started: the host decides whether it is heard.

@@ -897,6 +897,9 @@ bool SceneRenderer::PaintAhead(const engine::World& world, const Viewport& viewp
     aheadListedAt_ = frame_;
     ListAhead(world);
   }
+  // The picture kept under a popup is made when one first shows: made here, the frame that
+  // shows it need not clear two megabytes for it.
+  if (target_ && !kept_) kept_.reset(SDL_CreateRGBSurfaceWithFormat(0, target_->w, target_->h, 32, SDL_PIXELFORMAT_ARGB8888));
   while (!ahead_.empty()) {
     Ahead& a = ahead_.front();
     auto it = cache_.find(a.key);
@@ -928,22 +931,14 @@ void SceneRenderer::AddAhead(const std::string& name, int w, int h, bool withLab
 
 void SceneRenderer::ListAhead(const engine::World& world) {
   for (const engine::GameObject* root : world.Roots()) ListAhead(*root);
-  // A card may be dealt any face: each at the size the scene draws its cards.
-  std::vector<Ahead> cards;
-  for (const Ahead& a : ahead_) {
-    const PictureLook* look = FindSprite(a.name);
-    if (look && (look->kind == PictureKind::CardBack || look->kind == PictureKind::CardFace)) {
-      Ahead& c = cards.emplace_back();
-      c.w = a.w, c.h = a.h, c.sizedW = a.sizedW, c.sizedH = a.sizedH, c.sizedKey = a.sizedKey;
-    }
-  }
+  // A card may be dealt any face: each at every size the scene has drawn or holds a card at.
   for (const std::string& name : CataloguedSprites()) {
     const PictureLook* look = FindSprite(name);
     if (!look || look->kind != PictureKind::CardFace) continue;
-    for (const Ahead& c : cards) {
+    for (const auto& [w, h, sizedW, sizedH] : cardSizes_) {
       std::string sized;
-      if (!c.sizedKey.empty()) sized = name + "|" + std::to_string(c.w) + "x" + std::to_string(c.h);
-      AddAhead(name, c.w, c.h, true, sized, c.sizedW, c.sizedH);
+      if (sizedW > 0) sized = name + "|" + std::to_string(w) + "x" + std::to_string(h);
+      AddAhead(name, w, h, true, sized, sizedW, sizedH);
     }
   }
 }
@@ -1003,6 +998,10 @@ void SceneRenderer::ListAhead(const std::string& name, const Visual& v, bool own
     sized += 'x';
     sized += std::to_string(ph);
   }
+  // The table's empty card slots are drawn at a card's size: they tell it before any card is dealt.
+  if (const PictureLook* look = FindSprite(name); look->kind == PictureKind::CardBack ||
+                                                  look->kind == PictureKind::CardFace || look->kind == PictureKind::CardSlot)
+    cardSizes_.insert({pw, ph, sized.empty() ? 0 : iw, sized.empty() ? 0 : ih});
   AddAhead(name, pw, ph, !ownLabel, sized, iw, ih);
 }
 

@@ -205,6 +205,7 @@ class SceneRenderer {
   std::set<std::string> aheadListed_;  // each picture is painted ahead once at most
   std::uint64_t aheadListedAt_ = 0;     // the frame the scene was last looked over
   bool aheadEver_ = false;
+  std::set<std::tuple<int, int, int, int>> cardSizes_;  // painted, resized to (0: not resized)
   Stats stats_;
   SDL_Rect lastChanged_{};
 };

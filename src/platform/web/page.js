@@ -88,8 +88,18 @@
     aheadAsked = true;
     requestIdleCallback(paintAhead);
   }
+  // A sound's clip is made whole, in up to about 12 ms: only in a long pause.
+  const kClipRoomMs = 13;
+  let clipsLeft = true;
   function paintAhead(deadline) {
     aheadAsked = false;
+    if (audio && clipsLeft && deadline.timeRemaining() >= kClipRoomMs) {
+      const t0 = performance.now();
+      clipsLeft = api.makeSoundAhead() === 1;
+      stats.aheadMs.push(performance.now() - t0);
+      askAhead();
+      return;
+    }
     const room = Math.min(kAheadSliceMs, deadline.timeRemaining() - 1);
     if (room <= 0.5) { askAhead(); return; }
     const t0 = performance.now();
@@ -206,6 +216,7 @@
       draw: c('holdem_draw', 'number', []),
       changedTop: c('holdem_changed_top', 'number', []),
       paintAhead: c('holdem_paint_ahead', 'number', ['number']),
+      makeSoundAhead: c('holdem_make_sound_ahead', 'number', []),
       changedBottom: c('holdem_changed_bottom', 'number', []),
       takeFlushed: c('holdem_take_flushed', 'number', []),
       touch: c('holdem_touch', null, ['number', 'number', 'number', 'number']),

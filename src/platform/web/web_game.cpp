@@ -152,6 +152,13 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* holdem_draw() {
   return reinterpret_cast<std::uint8_t*>(p.pixels.data());
 }
 
+// Makes one of the sound's clips ahead of its first use, in the page's idle time; 1 when one
+// was made (there may be more).
+EMSCRIPTEN_KEEPALIVE int holdem_make_sound_ahead() {
+  Page& p = ThePage();
+  return p.sound && p.sound->MakeAhead() ? 1 : 0;
+}
+
 // Spends about `ms` of the page's idle time painting pictures the scene holds hidden, so the
 // frame that first shows one need not; 1 while there is more to paint.
 EMSCRIPTEN_KEEPALIVE int holdem_paint_ahead(double ms) {
