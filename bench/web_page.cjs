@@ -31,7 +31,7 @@ async function tap(page, [x, y]) {
 // for each (the game's frames, the drawing and the canvas's copy).
 async function frameTimes(browser, base, viewport) {
   const page = await open(browser, base, '?seed=7&country=US', viewport);
-  await page.evaluate(() => { holdem.stats.frameMs.length = 0; holdem.stats.frameParts.length = 0; holdem.stats.aheadMs.length = 0; });
+  await page.evaluate(() => { holdem.stats.frameMs.length = 0; (holdem.stats.frameParts || []).length = 0; (holdem.stats.aheadMs || []).length = 0; });
   await tap(page, PLAY);
   const end = Date.now() + seconds * 1000;
   while (Date.now() < end) {
@@ -39,8 +39,9 @@ async function frameTimes(browser, base, viewport) {
     await tap(page, CALL_OR_CHECK);
   }
   const times = await page.evaluate(() => holdem.stats.frameMs.slice());
-  const parts = await page.evaluate(() => holdem.stats.frameParts.slice());
-  const ahead = await page.evaluate(() => holdem.stats.aheadMs.slice());
+  // A page of before the idle work keeps no frame parts: its frames are listed without them.
+  const parts = await page.evaluate(() => (holdem.stats.frameParts || []).slice());
+  const ahead = await page.evaluate(() => (holdem.stats.aheadMs || []).slice());
   const size = await page.evaluate(() => { const c = document.getElementById('game'); return `${c.width}x${c.height}`; });
   await page.close();
   return { times, parts, ahead, size };
@@ -49,7 +50,8 @@ async function frameTimes(browser, base, viewport) {
 // The slowest frames: when (frame number), how long, the game's steps' share and the rows put.
 function slowest(times, parts, count) {
   return times.map((t, i) => ({ i, t })).sort((a, b) => b.t - a.t).slice(0, count)
-    .map(({ i, t }) => `#${i} ${t.toFixed(1)} (step ${parts[i][0].toFixed(1)}, ${parts[i][1]} rows)`).join(', ');
+    .map(({ i, t }) => `#${i} ${t.toFixed(1)}` + (parts[i] ? ` (step ${parts[i][0].toFixed(1)}, ${parts[i][1]} rows)` : ''))
+    .join(', ');
 }
 
 (async () => {
@@ -76,7 +78,7 @@ function slowest(times, parts, count) {
         `p99 ${quantile(times, 0.99).toFixed(2)} ms, max ${Math.max(...times).toFixed(2)} ms, ` +
         `${times.filter((t) => t > 4).length} over 4 ms`);
       const gaps = parts.slice(1).map((p) => p[2]);
-      console.log(`  between frames: median ${median(gaps).toFixed(1)} ms, p99 ${quantile(gaps, 0.99).toFixed(1)} ms; ` +
+      if (gaps.length) console.log(`  between frames: median ${median(gaps).toFixed(1)} ms, p99 ${quantile(gaps, 0.99).toFixed(1)} ms; ` +
         `painted ahead in ${ahead.length} idle slices, ${ahead.reduce((a, b) => a + b, 0).toFixed(0)} ms in all, ` +
         `longest ${Math.max(0, ...ahead).toFixed(1)} ms`);
       if (slowestCount > 0) console.log(`  slowest (ms): ${slowest(times, parts, slowestCount)}`);

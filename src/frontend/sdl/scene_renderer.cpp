@@ -447,7 +447,10 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
   std::swap(commands_, lastCommands_);
   Evict();
   // Scale animations leave glyphs of many sizes behind; start again rather than grow.
-  if (glyphs_.size() > 6000) glyphs_.clear();
+  if (glyphs_.size() > 6000) {
+    glyphs_.clear();
+    glyphsAhead_.clear();
+  }
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastUsed > 2) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -913,7 +916,32 @@ bool SceneRenderer::PaintAhead(const engine::World& world, const Viewport& viewp
     }
     if (Clock::now() >= end) break;
   }
-  return !ahead_.empty();
+  if (!ahead_.empty()) return true;
+  return GlyphsAhead(end);
+}
+
+bool SceneRenderer::GlyphsAhead(std::chrono::steady_clock::time_point end) {
+  // A text that changes (a stack, the pot, a timer) takes glyphs at the face and size it was
+  // shown at: the printable ASCII ones are made for each Latin face and size in use, outlined
+  // where that text is. Well below the count at which the glyphs are let go.
+  constexpr std::size_t kMost = 4000;
+  if (glyphs_.size() >= kMost) return false;
+  std::map<std::pair<int, int>, bool> sizes;  // outlined
+  for (const auto& [key, g] : glyphs_) {
+    bool& outlined = sizes[{std::get<0>(key), std::get<1>(key)}];
+    outlined = outlined || g.outline != nullptr;
+  }
+  for (const auto& [size, outlined] : sizes) {
+    const Face face = static_cast<Face>(size.first);
+    if (face == Face::Japanese || glyphsAhead_.count({size.first, size.second, outlined})) continue;
+    for (char32_t cp = 0x21; cp < 0x7F; ++cp) {
+      Glyph* g = GlyphFor(face, size.second, cp);
+      if (outlined && g && !g->outlineTried) MakeOutline(*g, face, size.second, cp);
+      if (std::chrono::steady_clock::now() >= end || glyphs_.size() >= kMost) return glyphs_.size() < kMost;
+    }
+    glyphsAhead_.insert({size.first, size.second, outlined});
+  }
+  return false;
 }
 
 void SceneRenderer::AddAhead(const std::string& name, int w, int h, bool withLabel, const std::string& sizedKey,

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -126,6 +127,7 @@ class SceneRenderer {
     int sizedW = 0, sizedH = 0;
     std::unique_ptr<PaintJob> job;
   };
+  bool GlyphsAhead(std::chrono::steady_clock::time_point end);
   void ListAhead(const engine::World& world);
   void ListAhead(const engine::GameObject& o);
   void ListAhead(const std::string& name, const Visual& v, bool ownLabel);
@@ -205,7 +207,8 @@ class SceneRenderer {
   std::set<std::string> aheadListed_;  // each picture is painted ahead once at most
   std::uint64_t aheadListedAt_ = 0;     // the frame the scene was last looked over
   bool aheadEver_ = false;
-  std::set<std::tuple<int, int, int, int>> cardSizes_;  // painted, resized to (0: not resized)
+  std::set<std::tuple<int, int, int, int>> cardSizes_;
+  std::set<std::tuple<int, int, bool>> glyphsAhead_;  // faces and sizes done: face, pixels, outlined  // painted, resized to (0: not resized)
   Stats stats_;
   SDL_Rect lastChanged_{};
 };
