@@ -959,10 +959,11 @@ void SceneRenderer::AddAhead(const std::string& name, int w, int h, bool withLab
 
 void SceneRenderer::ListAhead(const engine::World& world) {
   for (const engine::GameObject* root : world.Roots()) ListAhead(*root);
-  // A card may be dealt any face: each at every size the scene has drawn or holds a card at.
+  // A card may be dealt any face, and comes face down: each at every size the scene has drawn
+  // or holds a card at.
   for (const std::string& name : CataloguedSprites()) {
     const PictureLook* look = FindSprite(name);
-    if (!look || look->kind != PictureKind::CardFace) continue;
+    if (!look || (look->kind != PictureKind::CardFace && look->kind != PictureKind::CardBack)) continue;
     for (const auto& [w, h, sizedW, sizedH] : cardSizes_) {
       std::string sized;
       if (sizedW > 0) sized = name + "|" + std::to_string(w) + "x" + std::to_string(h);
@@ -985,16 +986,27 @@ void SceneRenderer::ListAhead(const engine::GameObject& o) {
     } else if (auto* i = dynamic_cast<engine::Image*>(c.get())) {
       if (!i->sprite || IsPlainRectangle(i->sprite.name)) continue;
       v.kind = VisualKind::Image;
-      bool ownLabel = false;
+      // A text over the picture that is empty or hidden now may be written later (a bubble's
+      // words): the picture without its drawn label is painted too.
+      bool ownLabel = false, mayLabel = false;
       const Placement p = Place(o, VisualSize(v));
       for (std::size_t k = 0; k < o.childCount() && !ownLabel; ++k) {
         const engine::GameObject* child = o.GetChild(k);
         const auto* t = child->GetComponent<engine::Text>();
-        if (!t || !t->enabled || !child->activeSelf() || t->text.empty()) continue;
+        if (!t) continue;
         const engine::Vec3 at = child->position();
-        ownLabel = p.Contains({at.x, at.y});
+        if (!p.Contains({at.x, at.y})) continue;
+        mayLabel = true;
+        ownLabel = t->enabled && child->activeSelf() && !t->text.empty();
       }
       ListAhead(i->sprite.name, v, ownLabel);
+      if (mayLabel && !ownLabel) ListAhead(i->sprite.name, v, true);
+      // A slider's knob, at the size DrawSliderValue gives it.
+      if (auto* bar = o.GetComponent<engine::Scrollbar>(); bar && bar->enabled) {
+        const float knob = p.half.y * 1.5f;
+        const int px = std::max(1, static_cast<int>(std::lround(knob * 2 * viewport_->pixelsPerUnit())));
+        AddAhead(kSliderKnobSprite, std::clamp(px, 1, 2048), std::clamp(px, 1, 2048), true, "", 0, 0);
+      }
     }
   }
   for (std::size_t i = 0; i < o.childCount(); ++i) ListAhead(*o.GetChild(i));
