@@ -863,6 +863,7 @@ SceneRenderer::Picture& SceneRenderer::Store(std::string key, SurfacePtr s) {
   }
   if (software_) p.pixels = std::move(s);
   p.lastUsed = frame_;
+  p.ahead = paintingAhead_;
   ++stats_.pictures;
   return cache_.insert_or_assign(std::move(key), std::move(p)).first->second;
 }
@@ -887,6 +888,7 @@ SceneRenderer::Picture* SceneRenderer::PictureFor(const std::string& name, int w
     return &Store(std::move(key), std::move(s));
   }
   it->second.lastUsed = frame_;
+  it->second.ahead = it->second.ahead && paintingAhead_;
   return &it->second;
 }
 
@@ -894,6 +896,11 @@ bool SceneRenderer::PaintAhead(const engine::World& world, const Viewport& viewp
   using Clock = std::chrono::steady_clock;
   const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   viewport_ = &viewport;
+  paintingAhead_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{paintingAhead_};
   // The scene is looked over again now and then: what it holds hidden changes with it.
   if (ahead_.empty() && (!aheadEver_ || frame_ >= aheadListedAt_ + 30)) {
     aheadEver_ = true;
@@ -1067,12 +1074,14 @@ SceneRenderer::Picture* SceneRenderer::ResizedFor(const std::string& key, Pictur
       p.w = w;
       p.h = h;
       p.opaque = from.opaque;
+      p.ahead = paintingAhead_;
       if (software_) p.pixels = std::move(s);
     }
     it = cache_.emplace(std::move(k), std::move(p)).first;
     ++stats_.pictures;
   }
   it->second.lastUsed = frame_;
+  it->second.ahead = it->second.ahead && paintingAhead_;
   return &it->second;
 }
 
@@ -1080,7 +1089,9 @@ void SceneRenderer::Evict() {
   constexpr std::size_t kKeep = 400;
   if (cache_.size() <= kKeep) return;
   for (auto it = cache_.begin(); it != cache_.end();) {
-    if (frame_ - it->second.lastUsed > 120) {
+    // What was painted ahead stays until it is drawn: the list of it is finite, and it
+    // would only be painted again, in a frame.
+    if (frame_ - it->second.lastUsed > 120 && !it->second.ahead) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = cache_.erase(it);
     } else {

@@ -80,6 +80,7 @@ class SceneRenderer {
     std::uint64_t lastUsed = 0;
     std::uint64_t id = 0;  // this texture's number: an address may be reused by a new one
     SurfacePtr pixels;  // the painted picture (software only): resized copies are made and faded ones drawn from it
+    bool ahead = false;  // painted ahead and not drawn yet: kept until it is
   };
   struct Glyph {
     SurfacePtr fill;
@@ -207,6 +208,7 @@ class SceneRenderer {
   std::set<std::string> aheadListed_;  // each picture is painted ahead once at most
   std::uint64_t aheadListedAt_ = 0;     // the frame the scene was last looked over
   bool aheadEver_ = false;
+  bool paintingAhead_ = false;
   std::set<std::tuple<int, int, int, int>> cardSizes_;
   std::set<std::tuple<int, int, bool>> glyphsAhead_;  // faces and sizes done: face, pixels, outlined  // painted, resized to (0: not resized)
   Stats stats_;

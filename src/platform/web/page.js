@@ -118,7 +118,9 @@
     if (api.advance(seconds) > 0) {
       const t1 = performance.now();
       draw();
-      afterFrames();
+      // The write back to IndexedDB is started just after the frame is shown rather than
+      // before: it finishes later either way, and a hidden page flushes and writes at once.
+      setTimeout(afterFrames, 0);
       stats.frameMs.push(performance.now() - t0);
       stats.frameParts.push([t1 - t0, api.changedBottom() - api.changedTop(), since]);
       askAhead();
