@@ -297,18 +297,26 @@ SurfacePtr StampGlyphs(const std::vector<GlyphStamp>& stamps, float& left, float
   if (!dst) return nullptr;
   // Pixel-aligned stamps: the block itself lands on fractional positions.
   const float ox = std::floor(x0), oy = std::floor(y0);
-  for (const GlyphStamp& st : stamps)
-    if (st.outline) {
-      SDL_SetSurfaceAlphaMod(st.outline, Byte(st.colour.a * 0.8f));
-      SDL_Rect at{static_cast<int>(std::lround(st.x - ox)) - st.pad, static_cast<int>(std::lround(st.y - oy)) - st.pad, 0, 0};
-      SDL_BlitSurface(st.outline, nullptr, dst, &at);
+  const SDL_Rect all{0, 0, w, h};
+  // A tinted or faded glyph is blended by our own loop, SDL's arithmetic for it in a few
+  // times less time than its plain C; an untinted one is SDL's own (other arithmetic).
+  auto stamp = [&](SDL_Surface* glyph, int x, int y, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    if ((r & g & b) == 0xFF && a == 0xFF) {
+      SDL_SetSurfaceColorMod(glyph, r, g, b);
+      SDL_SetSurfaceAlphaMod(glyph, a);
+      SDL_Rect at{x, y, 0, 0};
+      SDL_BlitSurface(glyph, nullptr, dst, &at);
+      return;
     }
-  for (const GlyphStamp& st : stamps) {
-    SDL_SetSurfaceColorMod(st.fill, Byte(st.colour.r), Byte(st.colour.g), Byte(st.colour.b));
-    SDL_SetSurfaceAlphaMod(st.fill, Byte(st.colour.a));
-    SDL_Rect at{static_cast<int>(std::lround(st.x - ox)), static_cast<int>(std::lround(st.y - oy)), 0, 0};
-    SDL_BlitSurface(st.fill, nullptr, dst, &at);
-  }
+    SceneRenderer::BlendPicture(dst, SDL_Rect{x, y, glyph->w, glyph->h}, all, glyph, 0, 0, r, g, b, a);
+  };
+  for (const GlyphStamp& st : stamps)
+    if (st.outline)
+      stamp(st.outline, static_cast<int>(std::lround(st.x - ox)) - st.pad, static_cast<int>(std::lround(st.y - oy)) - st.pad,
+            255, 255, 255, Byte(st.colour.a * 0.8f));
+  for (const GlyphStamp& st : stamps)
+    stamp(st.fill, static_cast<int>(std::lround(st.x - ox)), static_cast<int>(std::lround(st.y - oy)), Byte(st.colour.r),
+          Byte(st.colour.g), Byte(st.colour.b), Byte(st.colour.a));
   left = ox;
   top = oy;
   return canvas.Release();
