@@ -2,9 +2,11 @@
 // them: the game scene stepped one frame, then drawn into an int[]-like buffer (ARGB) and
 // a stride-padded RGBA buffer. Prints the median, the 95th and 99th percentiles and the
 // slowest of the draw's CPU time over a lobby and a hand at the table.
-//   build/release/bench/holdem_embedded_bench [frames] [WIDTHxHEIGHT] [hash]
+//   build/release/bench/holdem_embedded_bench [frames] [WIDTHxHEIGHT] [hash] [ahead]
 // With "hash" it also prints a hash of every frame's pixels: a change meant to keep the
-// picture as it was must keep the hash.
+// picture as it was must keep the hash. With "ahead" the screen paints pictures ahead for
+// up to 3 ms between frames, as the browser page does in its idle time (timed apart from
+// the frames); the hash must be the same either way.
 #include <time.h>
 
 #include <algorithm>
@@ -48,7 +50,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "size: WIDTHxHEIGHT\n");
     return 2;
   }
-  const bool hashFrames = argc > 3 && std::string(argv[3]) == "hash";
+  bool hashFrames = false, ahead = false;
+  for (int k = 3; k < argc; ++k) {
+    hashFrames = hashFrames || std::string(argv[k]) == "hash";
+    ahead = ahead || std::string(argv[k]) == "ahead";
+  }
   std::uint64_t hash = 1469598103934665603ull;
   auto mix = [&](const void* data, std::size_t bytes) {
     const auto* b = static_cast<const unsigned char*>(data);
@@ -77,7 +83,7 @@ int main(int argc, char** argv) {
   const double firstFrameWall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
   // A lobby, then hands at the table: Play, and check or call whenever the game lets us.
-  std::vector<double> argbMs, rgbaMs, stepMs, wallMs;
+  std::vector<double> argbMs, rgbaMs, stepMs, wallMs, aheadMs;
   for (int i = 0; i < frames; ++i) {
     if (i == frames / 4) engine::TapControl(world, "playButton");
     if (i > frames / 4 && i % 30 == 0)
@@ -100,6 +106,10 @@ int main(int argc, char** argv) {
       if (i % 2 == 0) mix(argb.data(), argb.size() * 4);
       else mix(rgba.data(), rgba.size());
     }
+    if (ahead) {
+      t = ThreadCpuMs();
+      if (screen.PaintAhead(world, 0.003) || ThreadCpuMs() - t > 0.05) aheadMs.push_back(ThreadCpuMs() - t);
+    }
   }
   const Figures a = Of(argbMs), r = Of(rgbaMs), s = Of(stepMs), all = Of(wallMs);
   std::printf("embedded frame at %dx%d, %d frames (lobby, then hands at the table), CPU ms per frame:\n", w, h, frames);
@@ -110,6 +120,12 @@ int main(int argc, char** argv) {
   row("draw into RGBA, stride", r);
   row("draw, either, wall time", all);
   row("game step (for scale)", s);
+  if (ahead) {
+    double sum = 0;
+    for (double ms : aheadMs) sum += ms;
+    row("painting ahead, a gap", Of(aheadMs));
+    std::printf("  painted ahead in %zu gaps, %.1f ms in all\n", aheadMs.size(), sum);
+  }
   std::printf("  first frame: %.1f ms after the world was made (%.1f ms CPU drawing it)\n", firstFrameWall,
               firstFrameCpu);
   if (hashFrames) std::printf("  frames' hash: %016llx\n", static_cast<unsigned long long>(hash));

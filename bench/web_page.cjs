@@ -3,6 +3,7 @@
 // is played, in headless Chromium at 540x960; with --shots, pictures of it on a phone
 // (390x844 CSS pixels at density 3). scripts/web.sh --measure runs it:
 //   taskset -c 2,3 node bench/web_page.cjs build/web/page [--shots docs] [--seconds 20] [--loads 5]
+//     [--slowest N] (lists the N slowest frames)
 const fs = require('node:fs');
 const path = require('node:path');
 const { serve, launch, open } = require('../tests/platform/web/harness.cjs');
@@ -13,6 +14,7 @@ const option = (name, fallback) => { const i = args.indexOf(name); return i >= 0
 const shotsDir = option('--shots', null);
 const seconds = Number(option('--seconds', 20));
 const loads = Number(option('--loads', 5));
+const slowestCount = Number(option('--slowest', 0));
 const PLAY = [270, 691], CALL_OR_CHECK = [270, 821];
 
 const median = (v) => { const s = [...v].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
@@ -29,7 +31,7 @@ async function tap(page, [x, y]) {
 // for each (the game's frames, the drawing and the canvas's copy).
 async function frameTimes(browser, base, viewport) {
   const page = await open(browser, base, '?seed=7&country=US', viewport);
-  await page.evaluate(() => { holdem.stats.frameMs.length = 0; });
+  await page.evaluate(() => { holdem.stats.frameMs.length = 0; (holdem.stats.frameParts || []).length = 0; (holdem.stats.aheadMs || []).length = 0; });
   await tap(page, PLAY);
   const end = Date.now() + seconds * 1000;
   while (Date.now() < end) {
@@ -37,9 +39,19 @@ async function frameTimes(browser, base, viewport) {
     await tap(page, CALL_OR_CHECK);
   }
   const times = await page.evaluate(() => holdem.stats.frameMs.slice());
+  // A page of before the idle work keeps no frame parts: its frames are listed without them.
+  const parts = await page.evaluate(() => (holdem.stats.frameParts || []).slice());
+  const ahead = await page.evaluate(() => (holdem.stats.aheadMs || []).slice());
   const size = await page.evaluate(() => { const c = document.getElementById('game'); return `${c.width}x${c.height}`; });
   await page.close();
-  return { times, size };
+  return { times, parts, ahead, size };
+}
+
+// The slowest frames: when (frame number), how long, the game's steps' share and the rows put.
+function slowest(times, parts, count) {
+  return times.map((t, i) => ({ i, t })).sort((a, b) => b.t - a.t).slice(0, count)
+    .map(({ i, t }) => `#${i} ${t.toFixed(1)}` + (parts[i] ? ` (step ${parts[i][0].toFixed(1)}, ${parts[i][1]} rows)` : ''))
+    .join(', ');
 }
 
 (async () => {
@@ -61,9 +73,15 @@ async function frameTimes(browser, base, viewport) {
       `min ${Math.min(...firsts).toFixed(0)} ms, max ${Math.max(...firsts).toFixed(0)} ms`);
     for (const viewport of [{ width: 540, height: 960, deviceScaleFactor: 1, hasTouch: true },
       { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true }]) {
-      const { times, size } = await frameTimes(browser, server.url, viewport);
+      const { times, parts, ahead, size } = await frameTimes(browser, server.url, viewport);
       console.log(`frame time at ${size} over ${times.length} frames: median ${median(times).toFixed(2)} ms, ` +
-        `p99 ${quantile(times, 0.99).toFixed(2)} ms, max ${Math.max(...times).toFixed(2)} ms`);
+        `p99 ${quantile(times, 0.99).toFixed(2)} ms, max ${Math.max(...times).toFixed(2)} ms, ` +
+        `${times.filter((t) => t > 4).length} over 4 ms`);
+      const gaps = parts.slice(1).map((p) => p[2]);
+      if (gaps.length) console.log(`  between frames: median ${median(gaps).toFixed(1)} ms, p99 ${quantile(gaps, 0.99).toFixed(1)} ms; ` +
+        `painted ahead in ${ahead.length} idle slices, ${ahead.reduce((a, b) => a + b, 0).toFixed(0)} ms in all, ` +
+        `longest ${Math.max(0, ...ahead).toFixed(1)} ms`);
+      if (slowestCount > 0) console.log(`  slowest (ms): ${slowest(times, parts, slowestCount)}`);
     }
     if (shotsDir) {
       // The phone: the lobby, then the first hand dealt, as a player sees them.

@@ -4,7 +4,8 @@
 #   scripts/web.sh --serve   build, then serve the page locally and print its address
 #   scripts/web.sh --test    build, then run the browser tests (ctest -L web)
 #   scripts/web.sh --measure build, then measure the page in headless Chromium (bench/web_page.cjs);
-#                            --measure --shots also writes the phone screenshots into docs/
+#                            --measure --shots also writes the phone screenshots into docs/;
+#                            --measure --slowest N lists the N slowest frames
 # SDL2, FreeType and SDL2_ttf come from Debian's source packages and are built once into
 # ${XDG_CACHE_HOME:-~/.cache}/holdem-web/<emscripten version>/<library>-<version>; emscripten's
 # own library cache lives there too. Emscripten's ports download at build time, which fails
@@ -139,7 +140,9 @@ case "$mode" in
   --measure)
     shift
     extra=()
-    if [ "${1:-}" = --shots ]; then extra=(--shots "$root/docs"); fi
+    for a in "$@"; do
+      if [ "$a" = --shots ]; then extra+=(--shots "$root/docs"); else extra+=("$a"); fi
+    done
     NODE_PATH=$node_dir/node_modules exec node bench/web_page.cjs "$page" "${extra[@]}"
     ;;
   build) ;;

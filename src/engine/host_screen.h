@@ -51,6 +51,9 @@ class HostScreen {
     top = 0;
     bottom = height();
   }
+  // Spends about `seconds` of a pause between frames on work a later frame would do (the
+  // pictures of what the scene holds hidden); false once there is none left for now.
+  virtual bool PaintAhead(const World&, double /*seconds*/) { return false; }
   // One pointer's touch in surface pixels; a second finger while one is down is ignored.
   virtual void Touch(World& world, TouchAction action, int pointer, float x, float y) = 0;
   // What went wrong opening the fonts, one line each.
@@ -73,6 +76,9 @@ class HostSound {
   virtual void Hold(bool held) = 0;
   // Every playing clip stops (the scene that played them is gone).
   virtual void StopAll() = 0;
+  // Makes one of the clips a later frame may play, which is otherwise made by the frame
+  // that first plays it (a host's idle time); false once there is none left to make.
+  virtual bool MakeAhead() { return false; }
 };
 
 // Made by the renderer the program links (one definition of each, chosen at link time).

@@ -30,6 +30,7 @@ class EmbeddedScreen final : public engine::HostScreen {
   bool Render(const engine::World& world, std::string& error) override;
   const std::uint32_t* Picture(int& pitchBytes) const override;
   void ChangedRows(int& top, int& bottom) const override;
+  bool PaintAhead(const engine::World& world, double seconds) override;
   void Touch(engine::World& world, TouchAction action, int pointer, float x, float y) override;
   std::vector<std::string> FontProblems() const override;
 
@@ -50,6 +51,7 @@ class EmbeddedSound final : public engine::HostSound {
   void Read(std::int16_t* out, int frames) override;
   void Hold(bool held) override;
   void StopAll() override;
+  bool MakeAhead() override;
 
  private:
   struct Impl;

@@ -253,4 +253,39 @@ TEST_F(PicturesTest, PaintingByBlocksGivesThePixelsOfMeasuringEveryOne) {
   }
 }
 
+// A picture painted ahead is painted a band of rows at a time, its text drawn whole onto a
+// copy of each band: every catalogued picture must come out as painted at once, whatever the
+// band's height (one block, several, more than the picture), labels in both languages.
+TEST_F(PicturesTest, PaintingInBandsOfRowsGivesThePixelsOfPaintingAtOnce) {
+  const std::pair<int, int> sizes[] = {{1, 1}, {7, 9}, {86, 121}, {163, 67}, {250, 77}};
+  for (const std::string& name : frontend::CataloguedSprites()) {
+    for (const auto& [w, h] : sizes) {
+      for (PictureFactory* factory : {&english, &japanese}) {
+        if (factory == &japanese && w != 86) continue;
+        for (const bool withLabel : {true, false}) {
+          if (!withLabel && w != 163) continue;
+          frontend::SurfacePtr whole = factory->Paint(name, w, h, withLabel);
+          for (const int rows : {8, 24, 512}) {
+            SCOPED_TRACE(testing::Message() << name << " " << w << "x" << h << " bands of " << rows
+                                            << (withLabel ? "" : " plain"));
+            frontend::PaintJob job(*factory, name, w, h, withLabel);
+            int steps = 0;
+            while (!job.Step(rows)) ASSERT_LT(++steps, h) << "the job never ends";
+            frontend::SurfacePtr banded = job.Take();
+            ASSERT_TRUE(whole && banded);
+            ASSERT_EQ(whole->w, banded->w);
+            ASSERT_EQ(whole->h, banded->h);
+            int differ = 0;
+            for (int y = 0; y < whole->h; ++y)
+              differ += std::memcmp(static_cast<const Uint8*>(whole->pixels) + y * whole->pitch,
+                                    static_cast<const Uint8*>(banded->pixels) + y * banded->pitch,
+                                    static_cast<std::size_t>(whole->w) * 4) != 0;
+            EXPECT_EQ(differ, 0) << "rows that differ";
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

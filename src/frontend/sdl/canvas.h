@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -50,6 +51,23 @@ class Canvas {
   // Blends a picture (e.g. rendered text) centred at (cx, cy), scaled to fit maxW x maxH.
   void Draw(SDL_Surface* picture, float cx, float cy, float maxW, float maxH);
 
+  // A picture painted ahead of need is painted a band of rows at a time, its painter run
+  // once a band: every paint then changes only the rows [top, bottom) (top a multiple of
+  // kBlock), and each pixel gets what painting the whole picture at once gives it.
+  static constexpr int kBlock = 8;
+  void SetBand(int top, int bottom) {
+    top_ = std::clamp(top, 0, h_);
+    bottom_ = std::clamp(bottom, top_, h_);
+    madeAt_ = 0;
+  }
+  // What a painter makes on its way (a line of text) is made on the first band and kept
+  // for the rest, by the order it was asked for in; valid while the canvas lives.
+  template <typename Make>
+  SDL_Surface* Made(const Make& make) {
+    if (madeAt_ == made_.size()) made_.push_back(make());
+    return made_[madeAt_++].get();
+  }
+
  private:
   template <typename Shape, typename Shade>
   void Paint(const Shape& shape, const Shade& shade, bool blocks) {
@@ -59,7 +77,7 @@ class Canvas {
     // block of pixels tells when the whole block is far outside the shape (left as it is) or
     // deep inside (all covered): most of a picture is either for most shapes. The bound is
     // taken twice over, with a pixel to spare.
-    for (int by = 0; by < h_; by += kBlock)
+    for (int by = top_; by < bottom_; by += kBlock)
       for (int bx = 0; bx < w_; bx += kBlock) {
         const int x1 = std::min(bx + kBlock, w_), y1 = std::min(by + kBlock, h_);
         int reach = 0;  // -1 all outside, 1 all inside
@@ -111,10 +129,13 @@ class Canvas {
     };
     px = (Round255(oa * 255) << 24) | (ch(c.r, dr) << 16) | (ch(c.g, dg) << 8) | ch(c.b, db);
   }
-  static constexpr int kBlock = 8;
   static inline bool exhaustive_ = false;
   SurfacePtr surface_;
   int w_, h_;
+  int top_ = 0, bottom_;
+  std::vector<SurfacePtr> made_;
+  std::size_t madeAt_ = 0;
+  SurfacePtr scratch_;  // a band's copy of the picture, for blits that must not be clipped
 };
 
 // sqrt(x² + y²) for finite x and y: in double the sum neither overflows nor loses what the

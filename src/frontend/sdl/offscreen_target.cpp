@@ -134,6 +134,12 @@ void EmbeddedScreen::ChangedRows(int& top, int& bottom) const {
   bottom = std::clamp(changed.y + changed.h, top, bottom);
 }
 
+bool EmbeddedScreen::PaintAhead(const engine::World& world, double seconds) {
+  Impl& m = *impl_;
+  // After the first frame: the renderer and its pictures are made by a Render.
+  return m.scene && m.scene->PaintAhead(world, m.viewport, seconds);
+}
+
 bool EmbeddedScreen::Draw(const engine::World& world, void* pixels, int stride, PixelOrder order, std::string& error) {
   Impl& m = *impl_;
   if (m.renderer && (!pixels || stride < m.target->w * 4)) {
@@ -219,6 +225,8 @@ EmbeddedSound::~EmbeddedSound() = default;
 int EmbeddedSound::sampleRate() const { return impl_->bank.sampleRate(); }
 
 void EmbeddedSound::Hold(bool held) { impl_->held.store(held, std::memory_order_release); }
+
+bool EmbeddedSound::MakeAhead() { return impl_->bank.MakeNext(); }
 
 void EmbeddedSound::StopAll() { impl_->mixer.DropMissingSources({}); }
 

@@ -449,10 +449,10 @@ Color ToneColour(ButtonTone tone) {
 void PictureFactory::Label(Canvas& c, const std::string& text, float cx, float cy, float maxW, float maxH,
                            Color color, bool bold, float outline) {
   const int px = std::max(1, static_cast<int>(maxH));
-  SurfacePtr s = fonts_.RenderLine(text, px, color, bold, outline);
+  SDL_Surface* s = c.Made([&] { return fonts_.RenderLine(text, px, color, bold, outline); });
   if (!s) return;
   // The font's line box has room above and below the letters: let it overhang a little.
-  c.Draw(s.get(), cx, cy, maxW, maxH * 1.25f);
+  c.Draw(s, cx, cy, maxW, maxH * 1.25f);
 }
 
 void PictureFactory::CardFace(Canvas& c, const PictureLook& s) {
@@ -466,11 +466,11 @@ void PictureFactory::CardFace(Canvas& c, const PictureLook& s) {
   // Corner index: big enough to read at phone size, as on a real card held in the hand.
   const float idxH = h * 0.2f, idxW = w * (rank.size() > 1 ? 0.34f : 0.26f);
   const float ix = w * 0.17f + (rank.size() > 1 ? w * 0.02f : 0), iy = h * 0.125f;
-  SurfacePtr rankPic = fonts_.RenderLine(rank, static_cast<int>(idxH), ink, true);
-  if (rankPic) c.Draw(rankPic.get(), ix, iy, idxW, idxH * 1.2f);
+  SDL_Surface* rankPic = c.Made([&] { return fonts_.RenderLine(rank, static_cast<int>(idxH), ink, true); });
+  if (rankPic) c.Draw(rankPic, ix, iy, idxW, idxH * 1.2f);
   const float pipS = w * 0.1f;
   c.Fill([&](float x, float y) { return SuitDistance(s.suit, x, y, w * 0.17f, h * 0.29f, pipS, false); }, ink);
-  if (SurfacePtr flipped = Rotate180(rankPic.get())) c.Draw(flipped.get(), w - ix, h - iy, idxW, idxH * 1.2f);
+  if (SDL_Surface* flipped = c.Made([&] { return Rotate180(rankPic); })) c.Draw(flipped, w - ix, h - iy, idxW, idxH * 1.2f);
   c.Fill([&](float x, float y) { return SuitDistance(s.suit, x, y, w * 0.83f, h * 0.71f, pipS, true); }, ink);
   if (s.rank >= 10) {
     // Court cards: a framed panel with the letter and the suit.
@@ -606,6 +606,32 @@ SurfacePtr PictureFactory::Paint(const std::string& name, int width, int height,
 SurfacePtr PictureFactory::Paint(const PictureLook& look, int width, int height) {
   Canvas c(std::clamp(width, 1, 4096), std::clamp(height, 1, 4096));
   if (!c.surface()) return nullptr;
+  PaintOn(c, look);
+  return c.Release();
+}
+
+PaintJob::PaintJob(PictureFactory& factory, const std::string& name, int width, int height, bool withLabel)
+    : factory_(factory), look_(ClassifySprite(name)), canvas_(std::clamp(width, 1, 4096), std::clamp(height, 1, 4096)) {
+  look_.withLabel = withLabel;
+}
+
+bool PaintJob::Step(int rows) {
+  if (!canvas_.surface() || done_) return true;
+  rows = std::max(Canvas::kBlock, rows / Canvas::kBlock * Canvas::kBlock);
+  const int bottom = std::min(next_ + rows, canvas_.height());
+  canvas_.SetBand(next_, bottom);
+  factory_.PaintOn(canvas_, look_);
+  next_ = bottom;
+  done_ = next_ >= canvas_.height();
+  return done_;
+}
+
+SurfacePtr PaintJob::Take() {
+  if (!done_) return nullptr;
+  return canvas_.Release();
+}
+
+void PictureFactory::PaintOn(Canvas& c, const PictureLook& look) {
   switch (look.kind) {
     case PictureKind::CardFace: CardFace(c, look); break;
     case PictureKind::CardBack: CardBack(c); break;
@@ -615,7 +641,6 @@ SurfacePtr PictureFactory::Paint(const PictureLook& look, int width, int height)
     case PictureKind::Avatar: Avatar(c, look.index); break;
     default: PaintShape(c, look.kind); break;
   }
-  return c.Release();
 }
 
 }  // namespace frontend

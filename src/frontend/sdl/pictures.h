@@ -19,6 +19,8 @@ class PictureFactory {
   SurfacePtr Paint(const PictureLook& look, int width, int height);
 
  private:
+  friend class PaintJob;
+  void PaintOn(Canvas& c, const PictureLook& look);
   void CardFace(Canvas& c, const PictureLook& s);
   void CardBack(Canvas& c);
   void Chip(Canvas& c, int skin);
@@ -30,6 +32,25 @@ class PictureFactory {
   FontSet& fonts_;
   Language language_;
   std::set<std::string> warned_;
+};
+
+// A picture painted a band of rows at a time (ahead of need, under a time budget): the
+// same pixels as PictureFactory::Paint. A name the catalog does not have paints its
+// placeholder without the warning Paint gives.
+class PaintJob {
+ public:
+  PaintJob(PictureFactory& factory, const std::string& name, int width, int height, bool withLabel);
+  // Paints about `rows` more rows; true once the picture is done.
+  bool Step(int rows);
+  // The picture once done, else null.
+  SurfacePtr Take();
+
+ private:
+  PictureFactory& factory_;
+  PictureLook look_;
+  Canvas canvas_;
+  int next_ = 0;  // the first row not painted
+  bool done_ = false;
 };
 
 // Colours of a chip skin: main body and edge stripes.

@@ -1,6 +1,7 @@
 #include "frontend/sdl/scene_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -296,18 +297,26 @@ SurfacePtr StampGlyphs(const std::vector<GlyphStamp>& stamps, float& left, float
   if (!dst) return nullptr;
   // Pixel-aligned stamps: the block itself lands on fractional positions.
   const float ox = std::floor(x0), oy = std::floor(y0);
-  for (const GlyphStamp& st : stamps)
-    if (st.outline) {
-      SDL_SetSurfaceAlphaMod(st.outline, Byte(st.colour.a * 0.8f));
-      SDL_Rect at{static_cast<int>(std::lround(st.x - ox)) - st.pad, static_cast<int>(std::lround(st.y - oy)) - st.pad, 0, 0};
-      SDL_BlitSurface(st.outline, nullptr, dst, &at);
+  const SDL_Rect all{0, 0, w, h};
+  // A tinted or faded glyph is blended by our own loop, SDL's arithmetic for it in a few
+  // times less time than its plain C; an untinted one is SDL's own (other arithmetic).
+  auto stamp = [&](SDL_Surface* glyph, int x, int y, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    if ((r & g & b) == 0xFF && a == 0xFF) {
+      SDL_SetSurfaceColorMod(glyph, r, g, b);
+      SDL_SetSurfaceAlphaMod(glyph, a);
+      SDL_Rect at{x, y, 0, 0};
+      SDL_BlitSurface(glyph, nullptr, dst, &at);
+      return;
     }
-  for (const GlyphStamp& st : stamps) {
-    SDL_SetSurfaceColorMod(st.fill, Byte(st.colour.r), Byte(st.colour.g), Byte(st.colour.b));
-    SDL_SetSurfaceAlphaMod(st.fill, Byte(st.colour.a));
-    SDL_Rect at{static_cast<int>(std::lround(st.x - ox)), static_cast<int>(std::lround(st.y - oy)), 0, 0};
-    SDL_BlitSurface(st.fill, nullptr, dst, &at);
-  }
+    SceneRenderer::BlendPicture(dst, SDL_Rect{x, y, glyph->w, glyph->h}, all, glyph, 0, 0, r, g, b, a);
+  };
+  for (const GlyphStamp& st : stamps)
+    if (st.outline)
+      stamp(st.outline, static_cast<int>(std::lround(st.x - ox)) - st.pad, static_cast<int>(std::lround(st.y - oy)) - st.pad,
+            255, 255, 255, Byte(st.colour.a * 0.8f));
+  for (const GlyphStamp& st : stamps)
+    stamp(st.fill, static_cast<int>(std::lround(st.x - ox)), static_cast<int>(std::lround(st.y - oy)), Byte(st.colour.r),
+          Byte(st.colour.g), Byte(st.colour.b), Byte(st.colour.a));
   left = ox;
   top = oy;
   return canvas.Release();
@@ -446,7 +455,10 @@ void SceneRenderer::Render(const engine::World& world, const Viewport& viewport)
   std::swap(commands_, lastCommands_);
   Evict();
   // Scale animations leave glyphs of many sizes behind; start again rather than grow.
-  if (glyphs_.size() > 6000) glyphs_.clear();
+  if (glyphs_.size() > 6000) {
+    glyphs_.clear();
+    glyphsAhead_.clear();
+  }
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastUsed > 2) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -826,10 +838,7 @@ float SceneRenderer::FlipOpening(const engine::GameObject& o, double now) {
   return std::sin(std::clamp(p, 0.0f, 1.0f) * kPi / 2);
 }
 
-SceneRenderer::Picture* SceneRenderer::PictureFor(const std::string& name, int w, int h, int quarterDegrees,
-                                                  bool withLabel) {
-  w = std::clamp(w, 1, 2048);
-  h = std::clamp(h, 1, 2048);
+std::string SceneRenderer::PictureKey(const std::string& name, int w, int h, int quarterDegrees, bool withLabel) {
   std::string key = name;
   key += '|';
   key += std::to_string(w);
@@ -840,6 +849,38 @@ SceneRenderer::Picture* SceneRenderer::PictureFor(const std::string& name, int w
     key += std::to_string(quarterDegrees);
   }
   if (!withLabel) key += "|plain";
+  return key;
+}
+
+SceneRenderer::Picture& SceneRenderer::Store(std::string key, SurfacePtr s) {
+  Picture p;
+  if (s) {
+    p.texture = SDL_CreateTextureFromSurface(renderer_, s.get());
+    p.id = ++textureIds_;
+    p.w = s->w;
+    p.h = s->h;
+    p.opaque = true;
+    for (int y = 0; y < s->h && p.opaque; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < s->w; ++x)
+        if ((row[x] >> 24) != 0xFF) {
+          p.opaque = false;
+          break;
+        }
+    }
+  }
+  if (software_) p.pixels = std::move(s);
+  p.lastUsed = frame_;
+  p.ahead = paintingAhead_;
+  ++stats_.pictures;
+  return cache_.insert_or_assign(std::move(key), std::move(p)).first->second;
+}
+
+SceneRenderer::Picture* SceneRenderer::PictureFor(const std::string& name, int w, int h, int quarterDegrees,
+                                                  bool withLabel) {
+  w = std::clamp(w, 1, 2048);
+  h = std::clamp(h, 1, 2048);
+  std::string key = PictureKey(name, w, h, quarterDegrees, withLabel);
   auto it = cache_.find(key);
   if (it == cache_.end()) {
     SurfacePtr s;
@@ -852,28 +893,171 @@ SceneRenderer::Picture* SceneRenderer::PictureFor(const std::string& name, int w
     } else {
       s = pictures_.Paint(name, w, h, withLabel);
     }
-    Picture p;
-    if (s) {
-      p.texture = SDL_CreateTextureFromSurface(renderer_, s.get());
-      p.id = ++textureIds_;
-      p.w = s->w;
-      p.h = s->h;
-      p.opaque = true;
-      for (int y = 0; y < s->h && p.opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-          if ((row[x] >> 24) != 0xFF) {
-            p.opaque = false;
-            break;
-          }
-      }
-    }
-    if (software_) p.pixels = std::move(s);
-    it = cache_.emplace(std::move(key), std::move(p)).first;
-    ++stats_.pictures;
+    return &Store(std::move(key), std::move(s));
   }
   it->second.lastUsed = frame_;
+  it->second.ahead = it->second.ahead && paintingAhead_;
   return &it->second;
+}
+
+bool SceneRenderer::PaintAhead(const engine::World& world, const Viewport& viewport, double seconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  viewport_ = &viewport;
+  paintingAhead_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{paintingAhead_};
+  // The scene is looked over again now and then: what it holds hidden changes with it.
+  if (ahead_.empty() && (!aheadEver_ || frame_ >= aheadListedAt_ + 30)) {
+    aheadEver_ = true;
+    aheadListedAt_ = frame_;
+    ListAhead(world);
+  }
+  // The picture kept under a popup is made when one first shows: made here, the frame that
+  // shows it need not clear two megabytes for it.
+  if (target_ && !kept_) kept_.reset(SDL_CreateRGBSurfaceWithFormat(0, target_->w, target_->h, 32, SDL_PIXELFORMAT_ARGB8888));
+  while (!ahead_.empty()) {
+    Ahead& a = ahead_.front();
+    auto it = cache_.find(a.key);
+    if (it == cache_.end()) {
+      if (!a.job) a.job = std::make_unique<PaintJob>(pictures_, a.name, a.w, a.h, a.withLabel);
+      if (a.job->Step(Canvas::kBlock)) Store(a.key, a.job->Take());
+    } else {
+      if (!a.sizedKey.empty())
+        ResizedFor(a.sizedKey, it->second, SDL_Rect{0, 0, a.w, a.h}, a.sizedW, a.sizedH);
+      ahead_.pop_front();
+    }
+    if (Clock::now() >= end) break;
+  }
+  if (!ahead_.empty()) return true;
+  return GlyphsAhead(end);
+}
+
+bool SceneRenderer::GlyphsAhead(std::chrono::steady_clock::time_point end) {
+  // A text that changes (a stack, the pot, a timer) takes glyphs at the face and size it was
+  // shown at: the printable ASCII ones are made for each Latin face and size in use, outlined
+  // where that text is. Well below the count at which the glyphs are let go.
+  constexpr std::size_t kMost = 4000;
+  if (glyphs_.size() >= kMost) return false;
+  std::map<std::pair<int, int>, bool> sizes;  // outlined
+  for (const auto& [key, g] : glyphs_) {
+    bool& outlined = sizes[{std::get<0>(key), std::get<1>(key)}];
+    outlined = outlined || g.outline != nullptr;
+  }
+  for (const auto& [size, outlined] : sizes) {
+    const Face face = static_cast<Face>(size.first);
+    if (face == Face::Japanese || glyphsAhead_.count({size.first, size.second, outlined})) continue;
+    for (char32_t cp = 0x21; cp < 0x7F; ++cp) {
+      Glyph* g = GlyphFor(face, size.second, cp);
+      if (outlined && g && !g->outlineTried) MakeOutline(*g, face, size.second, cp);
+      if (std::chrono::steady_clock::now() >= end || glyphs_.size() >= kMost) return glyphs_.size() < kMost;
+    }
+    glyphsAhead_.insert({size.first, size.second, outlined});
+  }
+  return false;
+}
+
+void SceneRenderer::AddAhead(const std::string& name, int w, int h, bool withLabel, const std::string& sizedKey,
+                             int sizedW, int sizedH) {
+  std::string key = PictureKey(name, w, h, 0, withLabel);
+  if (cache_.count(key) || !aheadListed_.insert(key).second) return;
+  Ahead& a = ahead_.emplace_back();
+  a.key = std::move(key);
+  a.name = name;
+  a.w = w, a.h = h;
+  a.withLabel = withLabel;
+  a.sizedKey = sizedKey;
+  a.sizedW = sizedW, a.sizedH = sizedH;
+}
+
+void SceneRenderer::ListAhead(const engine::World& world) {
+  for (const engine::GameObject* root : world.Roots()) ListAhead(*root);
+  // A card may be dealt any face, and comes face down: each at every size the scene has drawn
+  // or holds a card at.
+  for (const std::string& name : CataloguedSprites()) {
+    const PictureLook* look = FindSprite(name);
+    if (!look || (look->kind != PictureKind::CardFace && look->kind != PictureKind::CardBack)) continue;
+    for (const auto& [w, h, sizedW, sizedH] : cardSizes_) {
+      std::string sized;
+      if (sizedW > 0) sized = name + "|" + std::to_string(w) + "x" + std::to_string(h);
+      AddAhead(name, w, h, true, sized, sizedW, sizedH);
+    }
+  }
+}
+
+// Every object, shown or not, as DrawPicture would size its picture at its place and scale now.
+void SceneRenderer::ListAhead(const engine::GameObject& o) {
+  for (const auto& c : o.Components()) {
+    if (!c->enabled) continue;
+    Visual v;
+    v.object = const_cast<engine::GameObject*>(&o);
+    v.component = c.get();
+    if (auto* s = dynamic_cast<engine::SpriteRenderer*>(c.get())) {
+      if (!s->sprite) continue;
+      v.kind = VisualKind::Sprite;
+      ListAhead(s->sprite.name, v, false);
+    } else if (auto* i = dynamic_cast<engine::Image*>(c.get())) {
+      if (!i->sprite || IsPlainRectangle(i->sprite.name)) continue;
+      v.kind = VisualKind::Image;
+      // A text over the picture that is empty or hidden now may be written later (a bubble's
+      // words): the picture without its drawn label is painted too.
+      bool ownLabel = false, mayLabel = false;
+      const Placement p = Place(o, VisualSize(v));
+      for (std::size_t k = 0; k < o.childCount() && !ownLabel; ++k) {
+        const engine::GameObject* child = o.GetChild(k);
+        const auto* t = child->GetComponent<engine::Text>();
+        if (!t) continue;
+        const engine::Vec3 at = child->position();
+        if (!p.Contains({at.x, at.y})) continue;
+        mayLabel = true;
+        ownLabel = t->enabled && child->activeSelf() && !t->text.empty();
+      }
+      ListAhead(i->sprite.name, v, ownLabel);
+      if (mayLabel && !ownLabel) ListAhead(i->sprite.name, v, true);
+      // A slider's knob, at the size DrawSliderValue gives it.
+      if (auto* bar = o.GetComponent<engine::Scrollbar>(); bar && bar->enabled) {
+        const float knob = p.half.y * 1.5f;
+        const int px = std::max(1, static_cast<int>(std::lround(knob * 2 * viewport_->pixelsPerUnit())));
+        AddAhead(kSliderKnobSprite, std::clamp(px, 1, 2048), std::clamp(px, 1, 2048), true, "", 0, 0);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < o.childCount(); ++i) ListAhead(*o.GetChild(i));
+}
+
+void SceneRenderer::ListAhead(const std::string& name, const Visual& v, bool ownLabel) {
+  if (!FindSprite(name)) return;  // a placeholder is painted when shown, with its warning
+  const engine::Vec2 size = VisualSize(v);
+  const Placement p = Place(*v.object, size);
+  const float ppu = viewport_->pixelsPerUnit();
+  const engine::Vec2 scale = v.object->LossyScale();
+  const int pw = static_cast<int>(std::lround(std::abs(size.x) * SnapScale(scale.x) * ppu));
+  const int ph = static_cast<int>(std::lround(std::abs(size.y) * SnapScale(scale.y) * ppu));
+  if (pw <= 0 || ph <= 0 || pw > 2048 || ph > 2048 || p.half.x * ppu < 0.25f || p.half.y * ppu < 0.25f) return;
+  // The resized copy DrawPicture makes of a picture that lies still and whole on the scene.
+  std::string sized;
+  int iw = 0, ih = 0;
+  const engine::Vec2 c = viewport_->ToPixels(p.centre);
+  const float w = p.half.x * 2 * ppu, h = p.half.y * 2 * ppu;
+  const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+  iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
+  const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), iw, ih};
+  const PixelRect& scene = viewport_->scene();
+  if (software_ && std::abs(p.rotation) < 0.01f && !p.mirrorX && !p.mirrorY && (iw != pw || ih != ph) && iw > 0 &&
+      ih > 0 && at.x >= scene.x && at.y >= scene.y && at.x + iw <= scene.x + scene.w && at.y + ih <= scene.y + scene.h) {
+    sized = name;
+    sized += ownLabel ? "|plain" : "|";
+    sized += std::to_string(pw);
+    sized += 'x';
+    sized += std::to_string(ph);
+  }
+  // The table's empty card slots are drawn at a card's size: they tell it before any card is dealt.
+  if (const PictureLook* look = FindSprite(name); look->kind == PictureKind::CardBack ||
+                                                  look->kind == PictureKind::CardFace || look->kind == PictureKind::CardSlot)
+    cardSizes_.insert({pw, ph, sized.empty() ? 0 : iw, sized.empty() ? 0 : ih});
+  AddAhead(name, pw, ph, !ownLabel, sized, iw, ih);
 }
 
 SceneRenderer::Picture* SceneRenderer::ResizedFor(const std::string& key, Picture& from, const SDL_Rect& src, int w,
@@ -898,12 +1082,14 @@ SceneRenderer::Picture* SceneRenderer::ResizedFor(const std::string& key, Pictur
       p.w = w;
       p.h = h;
       p.opaque = from.opaque;
+      p.ahead = paintingAhead_;
       if (software_) p.pixels = std::move(s);
     }
     it = cache_.emplace(std::move(k), std::move(p)).first;
     ++stats_.pictures;
   }
   it->second.lastUsed = frame_;
+  it->second.ahead = it->second.ahead && paintingAhead_;
   return &it->second;
 }
 
@@ -911,7 +1097,9 @@ void SceneRenderer::Evict() {
   constexpr std::size_t kKeep = 400;
   if (cache_.size() <= kKeep) return;
   for (auto it = cache_.begin(); it != cache_.end();) {
-    if (frame_ - it->second.lastUsed > 120) {
+    // What was painted ahead stays until it is drawn: the list of it is finite, and it
+    // would only be painted again, in a frame.
+    if (frame_ - it->second.lastUsed > 120 && !it->second.ahead) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = cache_.erase(it);
     } else {

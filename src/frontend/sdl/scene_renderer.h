@@ -1,8 +1,12 @@
 #pragma once
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -31,6 +35,11 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   void Render(const engine::World& world, const Viewport& viewport);
+  // Spends about `seconds` painting pictures the scene holds but does not show yet (its
+  // hidden screens, the cards' faces at the size the cards are drawn), a band of rows at a
+  // time, so that the frame that first shows one finds it painted. The pixels are those
+  // the frame would have painted. False once nothing is left to paint for now.
+  bool PaintAhead(const engine::World& world, const Viewport& viewport, double seconds);
   // For a frame that is not drawn: keeps up with what a drawn one would have noticed (when
   // each card turned), so that the next frame drawn is as if every one had been.
   void Follow(const engine::World& world);
@@ -71,6 +80,7 @@ class SceneRenderer {
     std::uint64_t lastUsed = 0;
     std::uint64_t id = 0;  // this texture's number: an address may be reused by a new one
     SurfacePtr pixels;  // the painted picture (software only): resized copies are made and faded ones drawn from it
+    bool ahead = false;  // painted ahead and not drawn yet: kept until it is
   };
   struct Glyph {
     SurfacePtr fill;
@@ -107,6 +117,23 @@ class SceneRenderer {
   // The picture's `src` part resized to `w` x `h` as the software renderer resizes it while
   // drawing, made once: drawn 1:1 it gives the same pixels without resizing every frame.
   Picture* ResizedFor(const std::string& key, Picture& from, const SDL_Rect& src, int w, int h);
+  static std::string PictureKey(const std::string& name, int w, int h, int quarterDegrees, bool withLabel);
+  Picture& Store(std::string key, SurfacePtr s);
+  // A picture to paint ahead, and the resized copy of it a frame would draw.
+  struct Ahead {
+    std::string key, name;
+    int w = 0, h = 0;
+    bool withLabel = true;
+    std::string sizedKey;  // empty: drawn at its own size
+    int sizedW = 0, sizedH = 0;
+    std::unique_ptr<PaintJob> job;
+  };
+  bool GlyphsAhead(std::chrono::steady_clock::time_point end);
+  void ListAhead(const engine::World& world);
+  void ListAhead(const engine::GameObject& o);
+  void ListAhead(const std::string& name, const Visual& v, bool ownLabel);
+  void AddAhead(const std::string& name, int w, int h, bool withLabel, const std::string& sizedKey, int sizedW,
+                int sizedH);
   Glyph* GlyphFor(Face face, int px, char32_t cp);
   void MakeOutline(Glyph& g, Face face, int px, char32_t cp);
   // How far open a card is (1 flat, 0 edge-on) given its flip animation.
@@ -177,6 +204,13 @@ class SceneRenderer {
   int lastOutW_ = 0, lastOutH_ = 0;
   std::uint64_t textureIds_ = 0;  // the software renderer turns pictures slowly: keep turned copies
   std::uint64_t frame_ = 0;
+  std::deque<Ahead> ahead_;
+  std::set<std::string> aheadListed_;  // each picture is painted ahead once at most
+  std::uint64_t aheadListedAt_ = 0;     // the frame the scene was last looked over
+  bool aheadEver_ = false;
+  bool paintingAhead_ = false;
+  std::set<std::tuple<int, int, int, int>> cardSizes_;
+  std::set<std::tuple<int, int, bool>> glyphsAhead_;  // faces and sizes done: face, pixels, outlined  // painted, resized to (0: not resized)
   Stats stats_;
   SDL_Rect lastChanged_{};
 };

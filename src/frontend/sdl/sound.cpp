@@ -190,6 +190,16 @@ const std::vector<float>* SoundBank::Find(const std::string& clipName) const {
   return &it->second;
 }
 
+bool SoundBank::MakeNext() {
+  std::lock_guard lock(mutex_);
+  for (const char* key : kClipNames)
+    if (!clips_.count(key)) {
+      clips_.emplace(key, MakeClip(key, rate_));
+      return true;
+    }
+  return false;
+}
+
 std::vector<std::string> SoundBank::Names() const { return {std::begin(kClipNames), std::end(kClipNames)}; }
 
 void Mixer::Start(const std::vector<float>* clip, std::uintptr_t source, bool loop) {

@@ -21,6 +21,9 @@ class SoundBank {
   // Thread-safe; the clip stays where it is for the bank's life.
   const std::vector<float>* Find(const std::string& clipName) const;
   std::vector<std::string> Names() const;
+  // Makes the first clip not made yet, ahead of its first use (a host's idle time); false
+  // once every clip is made.
+  bool MakeNext();
   // The bank's name for the clip a game's name finds; nullptr for none.
   static const char* ClipFor(const std::string& clipName);
 

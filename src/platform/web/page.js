@@ -24,7 +24,10 @@
   let last = 0;          // the last animation frame's time
   let audio = null;      // the AudioContext, made on the first touch
   let syncing = false, syncAgain = false;
-  const stats = { firstFrameMs: null, frameMs: [], syncs: 0, syncErrors: 0, audioPeak: 0, audioPulls: 0, keysTaken: 0, started: false, failed: null };
+  // frameMs: each frame's time; frameParts: its game steps' share, how many rows it put and
+  // the time since the frame before;
+  // aheadMs: each idle slice spent painting ahead.
+  const stats = { firstFrameMs: null, frameMs: [], frameParts: [], aheadMs: [], syncs: 0, syncErrors: 0, audioPeak: 0, audioPulls: 0, keysTaken: 0, started: false, failed: null };
 
   function heap(kind) { return Module[kind] || window[kind]; }
 
@@ -76,16 +79,55 @@
     if (api.takeFlushed()) sync();
   }
 
+  // Between frames the game paints what its hidden screens will show, in slices that end
+  // well before the next frame is due; a frame finds those pictures ready.
+  const kAheadSliceMs = 3;
+  let aheadAsked = false;
+  function askAhead() {
+    if (aheadAsked || !api || repeatable || !window.requestIdleCallback) return;
+    aheadAsked = true;
+    requestIdleCallback(paintAhead);
+  }
+  // A sound's clip is made whole, in up to about 12 ms: only in a long pause.
+  const kClipRoomMs = 13;
+  let clipsLeft = true;
+  function paintAhead(deadline) {
+    aheadAsked = false;
+    if (audio && clipsLeft && deadline.timeRemaining() >= kClipRoomMs) {
+      const t0 = performance.now();
+      clipsLeft = api.makeSoundAhead() === 1;
+      stats.aheadMs.push(performance.now() - t0);
+      askAhead();
+      return;
+    }
+    const room = Math.min(kAheadSliceMs, deadline.timeRemaining() - 1);
+    if (room <= 0.5) { askAhead(); return; }
+    const t0 = performance.now();
+    const more = api.paintAhead(room);
+    stats.aheadMs.push(performance.now() - t0);
+    if (stats.aheadMs.length > 100000) stats.aheadMs.splice(0, 50000);
+    if (more) askAhead();
+  }
+
   function tick(now) {
     requestAnimationFrame(tick);
     const seconds = last ? (now - last) / 1000 : kFrame;
+    const since = last ? now - last : 0;
     last = now;
     const t0 = performance.now();
     if (api.advance(seconds) > 0) {
+      const t1 = performance.now();
       draw();
-      afterFrames();
+      // The write back to IndexedDB is started just after the frame is shown rather than
+      // before: it finishes later either way, and a hidden page flushes and writes at once.
+      setTimeout(afterFrames, 0);
       stats.frameMs.push(performance.now() - t0);
-      if (stats.frameMs.length > 100000) stats.frameMs.splice(0, 50000);
+      stats.frameParts.push([t1 - t0, api.changedBottom() - api.changedTop(), since]);
+      askAhead();
+      if (stats.frameMs.length > 100000) {
+        stats.frameMs.splice(0, 50000);
+        stats.frameParts.splice(0, 50000);
+      }
     }
   }
 
@@ -175,6 +217,8 @@
       advance: c('holdem_advance', 'number', ['number']),
       draw: c('holdem_draw', 'number', []),
       changedTop: c('holdem_changed_top', 'number', []),
+      paintAhead: c('holdem_paint_ahead', 'number', ['number']),
+      makeSoundAhead: c('holdem_make_sound_ahead', 'number', []),
       changedBottom: c('holdem_changed_bottom', 'number', []),
       takeFlushed: c('holdem_take_flushed', 'number', []),
       touch: c('holdem_touch', null, ['number', 'number', 'number', 'number']),
@@ -195,6 +239,7 @@
     fit();
     draw();
     stats.started = true;
+    askAhead();
     if (document.hidden) hidden();
     if (!repeatable) requestAnimationFrame(tick);
   }

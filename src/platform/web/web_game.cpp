@@ -4,6 +4,9 @@
 // its settings kept in IndexedDB (the data folder is an IDBFS mount that page.js writes
 // back whenever the store flushed). What the page calls is below, in extern "C".
 #include <emscripten.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <cmath>
 #include <cstdint>
@@ -144,12 +147,39 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* holdem_draw() {
     const std::uint32_t* from = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(picture) +
                                                                        static_cast<std::size_t>(y) * pitch);
     std::uint32_t* to = p.pixels.data() + static_cast<std::size_t>(y) * w;
-    for (int x = 0; x < w; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time (WebAssembly's SIMD): a full frame's rows are half a million pixels.
+    const __m128i alphaGreen = _mm_set1_epi32(static_cast<int>(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; x + 4 <= w; x += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+      const __m128i redBlue =
+          _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low), _mm_slli_epi32(_mm_and_si128(v, low), 16));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_or_si128(_mm_or_si128(_mm_and_si128(v, alphaGreen), opaque), redBlue));
+    }
+#endif
+    for (; x < w; ++x) {
       const std::uint32_t v = from[x];
       to[x] = 0xFF000000u | (v & 0x0000FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
     }
   }
   return reinterpret_cast<std::uint8_t*>(p.pixels.data());
+}
+
+// Makes one of the sound's clips ahead of its first use, in the page's idle time; 1 when one
+// was made (there may be more).
+EMSCRIPTEN_KEEPALIVE int holdem_make_sound_ahead() {
+  Page& p = ThePage();
+  return p.sound && p.sound->MakeAhead() ? 1 : 0;
+}
+
+// Spends about `ms` of the page's idle time painting pictures the scene holds hidden, so the
+// frame that first shows one need not; 1 while there is more to paint.
+EMSCRIPTEN_KEEPALIVE int holdem_paint_ahead(double ms) {
+  Page& p = ThePage();
+  if (!p.world || !p.screen || !std::isfinite(ms) || ms <= 0) return 0;
+  return p.screen->PaintAhead(*p.world, ms / 1000) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int holdem_changed_top() { return ThePage().changedTop; }
