@@ -3,7 +3,9 @@
 // is played, in headless Chromium at 540x960; with --shots, pictures of it on a phone
 // (390x844 CSS pixels at density 3). scripts/web.sh --measure runs it:
 //   taskset -c 2,3 node bench/web_page.cjs build/web/page [--shots docs] [--seconds 20] [--loads 5]
-//     [--slowest N] (lists the N slowest frames)
+//     [--slowest N] (lists the N slowest frames) [--lobby-seconds S]
+// The hand's frames are counted from the tap on Play, S seconds (default 2) after the first
+// frame, as a player who reads the lobby first; 0 taps at once.
 const fs = require('node:fs');
 const path = require('node:path');
 const { serve, launch, open } = require('../tests/platform/web/harness.cjs');
@@ -15,6 +17,7 @@ const shotsDir = option('--shots', null);
 const seconds = Number(option('--seconds', 20));
 const loads = Number(option('--loads', 5));
 const slowestCount = Number(option('--slowest', 0));
+const lobbySeconds = Number(option('--lobby-seconds', 2));
 const PLAY = [270, 691], CALL_OR_CHECK = [270, 821];
 
 const median = (v) => { const s = [...v].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
@@ -31,6 +34,7 @@ async function tap(page, [x, y]) {
 // for each (the game's frames, the drawing and the canvas's copy).
 async function frameTimes(browser, base, viewport) {
   const page = await open(browser, base, '?seed=7&country=US', viewport);
+  await sleep(lobbySeconds * 1000);
   await page.evaluate(() => { holdem.stats.frameMs.length = 0; (holdem.stats.frameParts || []).length = 0; (holdem.stats.aheadMs || []).length = 0; });
   await tap(page, PLAY);
   const end = Date.now() + seconds * 1000;
@@ -74,7 +78,7 @@ function slowest(times, parts, count) {
     for (const viewport of [{ width: 540, height: 960, deviceScaleFactor: 1, hasTouch: true },
       { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true }]) {
       const { times, parts, ahead, size } = await frameTimes(browser, server.url, viewport);
-      console.log(`frame time at ${size} over ${times.length} frames: median ${median(times).toFixed(2)} ms, ` +
+      console.log(`frame time at ${size} over ${times.length} frames from Play (tapped ${lobbySeconds} s after the first frame): median ${median(times).toFixed(2)} ms, ` +
         `p99 ${quantile(times, 0.99).toFixed(2)} ms, max ${Math.max(...times).toFixed(2)} ms, ` +
         `${times.filter((t) => t > 4).length} over 4 ms`);
       const gaps = parts.slice(1).map((p) => p[2]);

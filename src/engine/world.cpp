@@ -264,7 +264,7 @@ void World::ResumeDueRoutines() {
       record = std::move(w.record);
     }
     if (!record || !record->Alive()) continue;
-    const Routine::Handle leaf = record->Leaf();
+    Routine::Handle leaf = record->Leaf();  // not const: the browser build's resume() is not const
     auto& p = leaf.promise();
     // A step of progress (a tween short of its end) is no activity, as long as the
     // routine then waits for the next such step.

@@ -1,9 +1,9 @@
 #include "game/utilities.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/format.h"
 #include "engine/world.h"
@@ -21,7 +21,8 @@ std::string Hundredths(int t) {
 // False outside that range. Chip counts are formatted every frame while they run.
 bool SevenDigits(float value, std::int64_t& digits, int& exponent) {
   if (!(value >= 1.0f && value < 16777216.0f)) return false;
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  std::uint32_t bits;  // std::bit_cast, which the browser build's library lacks
+  std::memcpy(&bits, &value, sizeof bits);
   const std::uint64_t mantissa = (bits & 0x7fffffu) | 0x800000u;
   const int shift = 150 - static_cast<int>(bits >> 23 & 0xffu);  // value = mantissa / 2^shift
   int d = 0;
