@@ -214,14 +214,17 @@ std::int64_t World::FramesToSkip(double dt, std::int64_t limit, bool drawn) {
 
 void World::SkipFrames(std::int64_t frames, double dt) {
   if (frames <= 0) return;
-  for (std::int64_t i = 0; i < frames; ++i) clock_.Advance(dt);
+  clock_.AdvanceFrames(frames, dt);
   const float fdt = clock_.DeltaTime();
   // The tweens stay in the list, in their order, and gain the time as each resumption would.
   for (std::size_t i = soonHead_; i < soon_.size(); ++i) {
     const RoutineRecord* r = soon_[i].record.get();
     if (!r || !r->Alive()) continue;
-    if (float* elapsed = r->Leaf().promise().tweenElapsed)
-      for (std::int64_t f = 0; f < frames; ++f) *elapsed += fdt;
+    if (float* elapsed = r->Leaf().promise().tweenElapsed) {
+      float e = *elapsed;
+      for (std::int64_t f = 0; f < frames; ++f) e += fdt;
+      *elapsed = e;
+    }
   }
   for (Component* c : updatables_)
     if (ComponentRuns(c) && IsTimed(c->Use())) c->SkipFrames(frames, fdt);
