@@ -355,16 +355,18 @@ GameObject* World::Find(std::string_view path) const {
 
 bool World::Press(std::string_view name) { return bool(TapControl(*this, name)); }
 
+namespace {
+// Recursive, so the simulator's count after every hand allocates no stack; scenes are shallow.
+std::size_t CountTree(const GameObject& o) {
+  std::size_t n = 1;
+  for (std::size_t i = 0; i < o.childCount(); ++i) n += CountTree(*o.GetChild(i));
+  return n;
+}
+}  // namespace
+
 std::size_t World::ObjectCount() const {
   std::size_t n = 0;
-  std::vector<const GameObject*> stack;
-  for (auto& r : roots_) stack.push_back(r.get());
-  while (!stack.empty()) {
-    const GameObject* o = stack.back();
-    stack.pop_back();
-    ++n;
-    for (std::size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->GetChild(i));
-  }
+  for (auto& r : roots_) n += CountTree(*r);
   return n;
 }
 
