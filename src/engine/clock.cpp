@@ -75,20 +75,12 @@ void Clock::UseVirtualTime(DateTime start) {
   wallOffset_ = 0;
 }
 
-void Clock::Advance(double dt) {
-  if (!(dt >= 0)) dt = 0;  // also rejects NaN
-  delta_ = static_cast<float>(dt);
-  time_ += dt;
-  ++frames_;
-}
-
 DateTime Clock::Now() const {
   if (!virtual_) return DateTime::LocalNow().AddSeconds(static_cast<std::int64_t>(std::floor(wallOffset_)));
   return virtualStart_.AddSeconds(static_cast<std::int64_t>(std::floor(time_ + wallOffset_)));
 }
 
-double Clock::NowSeconds() const {
-  if (virtual_) return static_cast<double>(virtualStartSeconds_) + time_ + wallOffset_;
+double Clock::RealNowSeconds() const {
   const auto now = std::chrono::system_clock::now();
   const auto whole = std::chrono::floor<std::chrono::seconds>(now);
   const std::time_t t = std::chrono::system_clock::to_time_t(whole);

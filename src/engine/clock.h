@@ -37,7 +37,24 @@ class Clock {
   void UseVirtualTime(DateTime start);
   bool IsVirtual() const { return virtual_; }
 
-  void Advance(double dt);
+  // Inline: the simulator and the skip search advance the clock once per frame they look at.
+  void Advance(double dt) {
+    if (!(dt >= 0)) dt = 0;  // also rejects NaN
+    delta_ = static_cast<float>(dt);
+    time_ += dt;
+    ++frames_;
+  }
+  // The same as `frames` calls of Advance(dt), bit for bit: the time still gains dt once a
+  // frame, since adding frames * dt at once would round differently.
+  void AdvanceFrames(std::int64_t frames, double dt) {
+    if (frames <= 0) return;
+    if (!(dt >= 0)) dt = 0;
+    delta_ = static_cast<float>(dt);
+    double t = time_;
+    for (std::int64_t i = 0; i < frames; ++i) t += dt;
+    time_ = t;
+    frames_ += frames;
+  }
 
   double Time() const { return time_; }         // seconds since the world started
   float DeltaTime() const { return delta_; }
@@ -45,7 +62,10 @@ class Clock {
   DateTime Now() const;                         // local wall-clock date-time
   // The same wall clock as seconds on DateTime's scale, keeping the fraction of the
   // current second that Now() drops (a countdown started mid-second reads 2:59.9, not 3:00).
-  double NowSeconds() const;
+  double NowSeconds() const {
+    if (virtual_) return static_cast<double>(virtualStartSeconds_) + time_ + wallOffset_;
+    return RealNowSeconds();
+  }
   // How many frames of `dt` from now (1: the next) until the first whose clock satisfies
   // `due`, found by advancing a copy exactly as the frames would; limit + 1 when none of
   // the next `limit` does.
@@ -62,6 +82,8 @@ class Clock {
   void JumpWallClock(double seconds) { wallOffset_ += seconds; }
 
  private:
+  double RealNowSeconds() const;
+
   bool virtual_ = false;
   DateTime virtualStart_;
   std::int64_t virtualStartSeconds_ = 0;  // virtualStart_ on DateTime's scale: the wallet reads it every frame

@@ -300,7 +300,7 @@ std::optional<Visual> TopmostTarget(const World& world, Vec2 p) {
   // best so far needs no placing.
   HitWalker walker;
   walker.point = p;
-  for (GameObject* root : world.Roots()) walker.Walk(root, Context{});
+  for (std::size_t i = 0; i < world.RootCount(); ++i) walker.Walk(world.Root(i), Context{});
   return walker.top;
 }
 

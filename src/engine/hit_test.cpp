@@ -21,7 +21,7 @@ void FindActive(GameObject* o, std::string_view name, std::vector<GameObject*>& 
 std::vector<GameObject*> Candidates(const World& world, std::string_view name) {
   std::vector<GameObject*> out;
   if (name.find('/') == std::string_view::npos)
-    for (GameObject* root : world.Roots()) FindActive(root, name, out);
+    for (std::size_t i = 0; i < world.RootCount(); ++i) FindActive(world.Root(i), name, out);
   if (out.empty())
     if (GameObject* o = world.Find(name)) out.push_back(o);
   return out;

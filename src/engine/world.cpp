@@ -214,14 +214,17 @@ std::int64_t World::FramesToSkip(double dt, std::int64_t limit, bool drawn) {
 
 void World::SkipFrames(std::int64_t frames, double dt) {
   if (frames <= 0) return;
-  for (std::int64_t i = 0; i < frames; ++i) clock_.Advance(dt);
+  clock_.AdvanceFrames(frames, dt);
   const float fdt = clock_.DeltaTime();
   // The tweens stay in the list, in their order, and gain the time as each resumption would.
   for (std::size_t i = soonHead_; i < soon_.size(); ++i) {
     const RoutineRecord* r = soon_[i].record.get();
     if (!r || !r->Alive()) continue;
-    if (float* elapsed = r->Leaf().promise().tweenElapsed)
-      for (std::int64_t f = 0; f < frames; ++f) *elapsed += fdt;
+    if (float* elapsed = r->Leaf().promise().tweenElapsed) {
+      float e = *elapsed;
+      for (std::int64_t f = 0; f < frames; ++f) e += fdt;
+      *elapsed = e;
+    }
   }
   for (Component* c : updatables_)
     if (ComponentRuns(c) && IsTimed(c->Use())) c->SkipFrames(frames, fdt);
@@ -352,16 +355,18 @@ GameObject* World::Find(std::string_view path) const {
 
 bool World::Press(std::string_view name) { return bool(TapControl(*this, name)); }
 
+namespace {
+// Recursive, so the simulator's count after every hand allocates no stack; scenes are shallow.
+std::size_t CountTree(const GameObject& o) {
+  std::size_t n = 1;
+  for (std::size_t i = 0; i < o.childCount(); ++i) n += CountTree(*o.GetChild(i));
+  return n;
+}
+}  // namespace
+
 std::size_t World::ObjectCount() const {
   std::size_t n = 0;
-  std::vector<const GameObject*> stack;
-  for (auto& r : roots_) stack.push_back(r.get());
-  while (!stack.empty()) {
-    const GameObject* o = stack.back();
-    stack.pop_back();
-    ++n;
-    for (std::size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->GetChild(i));
-  }
+  for (auto& r : roots_) n += CountTree(*r);
   return n;
 }
 

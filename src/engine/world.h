@@ -82,6 +82,9 @@ class World {
   void NotifyQuit() { quitting.Invoke(); }
 
   std::vector<GameObject*> Roots() const;
+  // The roots without a copy, for walks that change no roots (hit tests run on every tap).
+  std::size_t RootCount() const { return roots_.size(); }
+  GameObject* Root(std::size_t i) const { return roots_[i].get(); }
   // A path of names from a root ("Canvas/Lobby/playButton"), or a single name found
   // anywhere, depth first.
   GameObject* Find(std::string_view pathOrName) const;

@@ -1,6 +1,7 @@
 #include "scene/table_info.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/utilities.h"
 #include "localization/localization.h"
@@ -135,19 +136,24 @@ void TableInfo::OnResult(GameState state) {
   if (txBankLast) txBankLast->text.clear();
 }
 
-void TableInfo::Add(const std::string& line) {
-  lines_.push_back(line);
+void TableInfo::Add(std::string line) {
+  lines_.push_back(std::move(line));
   ShowLog();
 }
 
 void TableInfo::ShowLog() {
   if (!txLog) return;
-  std::string text;
+  const bool ja = Japanese();
+  // Rebuilt after every action, so written in place: the label's buffer is reused.
+  std::string& text = txLog->text;
+  text.clear();
   const std::size_t from = lines_.size() > kLogLinesShown ? lines_.size() - kLogLinesShown : 0;
-  for (std::size_t i = from; i < lines_.size(); ++i) text += (text.empty() ? "" : "\n") + lines_[i];
-  if (lines_.empty()) text = Japanese() ? "まだ何もありません" : "Nothing yet this hand";
-  txLog->text = text;
-  if (txLogTitle) txLogTitle->text = Japanese() ? "このハンドの履歴" : "This hand";
+  for (std::size_t i = from; i < lines_.size(); ++i) {
+    if (!text.empty()) text += '\n';
+    text += lines_[i];
+  }
+  if (lines_.empty()) text = ja ? "まだ何もありません" : "Nothing yet this hand";
+  if (txLogTitle) txLogTitle->text = ja ? "このハンドの履歴" : "This hand";
 }
 
 bool TableInfo::IsLogOpen() const { return logPanel && logPanel->activeSelf(); }

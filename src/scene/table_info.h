@@ -48,7 +48,7 @@ class TableInfo : public engine::Component {
 
  private:
   bool Japanese() const;
-  void Add(const std::string& line);
+  void Add(std::string line);
   void OnResult(CorvalenGame::TexasHoldEm::GameState state);
   void ShowLog();
   // The pot and the price to call, as the table's bets stand now.
