@@ -224,6 +224,18 @@ TEST(FontsTest, JapaneseCharactersTakeTheJapaneseFaceAndLatinOnesDejaVu) {
 
 namespace {
 
+// Two paintings of one picture, byte for byte (rows compared to their width: the pitch may differ).
+void ExpectSamePixels(const frontend::SurfacePtr& a, const frontend::SurfacePtr& b) {
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(a->w, b->w);
+  ASSERT_EQ(a->h, b->h);
+  int differ = 0;
+  for (int y = 0; y < a->h; ++y)
+    differ += std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                          static_cast<const Uint8*>(b->pixels) + y * b->pitch, static_cast<std::size_t>(a->w) * 4) != 0;
+  EXPECT_EQ(differ, 0) << "rows that differ";
+}
+
 // Painting skips the blocks of pixels a shape's distance shows to be far outside it or deep
 // inside: every catalogued picture must come out as when each pixel is measured.
 TEST_F(PicturesTest, PaintingByBlocksGivesThePixelsOfMeasuringEveryOne) {
@@ -239,15 +251,7 @@ TEST_F(PicturesTest, PaintingByBlocksGivesThePixelsOfMeasuringEveryOne) {
         frontend::SurfacePtr every = factory->Paint(name, w, h);
         frontend::Canvas::SetExhaustive(false);
         frontend::SurfacePtr blocks = factory->Paint(name, w, h);
-        ASSERT_TRUE(every && blocks);
-        ASSERT_EQ(every->w, blocks->w);
-        ASSERT_EQ(every->h, blocks->h);
-        int differ = 0;
-        for (int y = 0; y < every->h; ++y)
-          differ += std::memcmp(static_cast<const Uint8*>(every->pixels) + y * every->pitch,
-                                static_cast<const Uint8*>(blocks->pixels) + y * blocks->pitch,
-                                static_cast<std::size_t>(every->w) * 4) != 0;
-        EXPECT_EQ(differ, 0) << "rows that differ";
+        ExpectSamePixels(every, blocks);
       }
     }
   }
@@ -272,15 +276,7 @@ TEST_F(PicturesTest, PaintingInBandsOfRowsGivesThePixelsOfPaintingAtOnce) {
             int steps = 0;
             while (!job.Step(rows)) ASSERT_LT(++steps, h) << "the job never ends";
             frontend::SurfacePtr banded = job.Take();
-            ASSERT_TRUE(whole && banded);
-            ASSERT_EQ(whole->w, banded->w);
-            ASSERT_EQ(whole->h, banded->h);
-            int differ = 0;
-            for (int y = 0; y < whole->h; ++y)
-              differ += std::memcmp(static_cast<const Uint8*>(whole->pixels) + y * whole->pitch,
-                                    static_cast<const Uint8*>(banded->pixels) + y * banded->pitch,
-                                    static_cast<std::size_t>(whole->w) * 4) != 0;
-            EXPECT_EQ(differ, 0) << "rows that differ";
+            ExpectSamePixels(whole, banded);
           }
         }
       }
