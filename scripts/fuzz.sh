@@ -8,8 +8,13 @@
 # after a finding until the time is up: libFuzzer's -fork mode runs short jobs that each start
 # the program and replay part of the corpus first, which the targets that build a whole scene
 # spend most of their time on.
+#
+# FUZZ_SANITIZERS=undefined fuzzes without AddressSanitizer (about twice the executions a
+# second), then replays every corpus the run grew through the AddressSanitizer build: a memory
+# fault an input reaches still shows, at the end rather than when it is found.
 #   scripts/fuzz.sh 8          # eight hours
 #   FUZZ_CORES=4 scripts/fuzz.sh 0.1
+#   FUZZ_SANITIZERS=undefined scripts/fuzz.sh 1
 set -euo pipefail
 cd "$(dirname "$0")/.."
 hours=${1:-1}
@@ -17,16 +22,28 @@ if ! [[ $hours =~ ^[0-9]+([.][0-9]+)?$ ]]; then
   echo "usage: scripts/fuzz.sh [HOURS]   (a number of hours, e.g. 8 or 0.5)" >&2
   exit 2
 fi
+full=address,undefined
+sanitizers=${FUZZ_SANITIZERS:-$full}
+if ! [[ $sanitizers =~ ^[a-z]+(,[a-z]+)*$ ]]; then
+  echo "FUZZ_SANITIZERS: a comma-separated list of sanitizers, e.g. undefined or address,undefined" >&2
+  exit 2
+fi
 scripts/install-deps.sh
-cmake --preset fuzz >/dev/null
+cmake --preset fuzz -DHOLDEM_FUZZ_SANITIZERS=$full >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target holdem_fuzzers
+bin=build/fuzz
+if [ "$sanitizers" != "$full" ]; then
+  bin=build/fuzz-${sanitizers//,/-}
+  cmake --preset fuzz -B "$bin" -DHOLDEM_FUZZ_SANITIZERS="$sanitizers" >/dev/null
+  cmake --build "$bin" -j "$(nproc)" --target holdem_fuzzers
+fi
 seconds=$(awk -v h="$hours" 'BEGIN { s = int(h * 3600); print (s < 1 ? 1 : s) }')
 cores=${FUZZ_CORES:-$(nproc)}
 out=build/fuzz/long-run
 rm -rf "$out"
 mkdir -p "$out" build/fuzz/findings
 fuzzers=()
-for f in build/fuzz/tests/fuzz/fuzz_*; do
+for f in "$bin"/tests/fuzz/fuzz_*; do
   [ -x "$f" ] && [ -f "$f" ] && fuzzers+=("$f")
 done
 [ ${#fuzzers[@]} -gt 0 ] || { echo "no fuzzers were built" >&2; exit 1; }
@@ -56,10 +73,20 @@ for f in "${fuzzers[@]}"; do
   done
 done
 for p in "${pids[@]}"; do wait "$p" || true; done
+# What the faster build found its way to, through the full one.
+replayed=""
+if [ "$sanitizers" != "$full" ]; then
+  for f in "${fuzzers[@]}"; do
+    name=$(basename "$f")
+    build/fuzz/tests/fuzz/"$name" "$out/$name/corpus" -runs=0 \
+      -artifact_prefix="build/fuzz/findings/$name/" >"$out/$name/replay.txt" 2>&1 || true
+  done
+  replayed=", corpora replayed under $full"
+fi
 summary=build/fuzz/fuzz-summary.txt
 status=0
 {
-  echo "fuzzing summary: $(date -u +%Y-%m-%dT%H:%MZ), ${seconds} s per target, ${per} worker(s) each"
+  echo "fuzzing summary: $(date -u +%Y-%m-%dT%H:%MZ), ${seconds} s per target, ${per} worker(s) each, under $sanitizers$replayed"
   printf '%-22s %14s %10s %12s %8s %9s\n' target executions exec/s 'per worker' cov findings
   for f in "${fuzzers[@]}"; do
     name=$(basename "$f")

@@ -6,7 +6,6 @@
 // the ones before it (host_messages_independence checks that). Time passes in frames of
 // 0.1 s, the longest the desktop steps, unless the script asks for more ("%fps 60"): six
 // times fewer frames for the same game, and a frame is most of an input's cost.
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -26,17 +25,8 @@ std::vector<std::uint8_t>& ScriptCoverage() {
   static std::vector<std::uint8_t> saved;
   return saved;
 }
-void ForgetSetUpCoverage() {
-  const auto counters = fuzz_support::CoverageCounters();
-  std::fill(counters.begin(), counters.end(), 0);
-}
-void KeepScriptCoverage() {
-  const auto counters = fuzz_support::CoverageCounters();
-  ScriptCoverage().assign(counters.begin(), counters.end());
-}
-void RestoreScriptCoverage() {
-  std::copy(ScriptCoverage().begin(), ScriptCoverage().end(), fuzz_support::CoverageCounters().begin());
-}
+void ForgetSetUpCoverage() { fuzz_support::ClearCoverageCounters(); }
+void KeepScriptCoverage() { fuzz_support::SaveCoverageCounters(ScriptCoverage()); }
 
 }  // namespace
 
@@ -46,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   limits.afterSetUp = ForgetSetUpCoverage;
   limits.beforeTearDown = KeepScriptCoverage;
   const fuzz_support::ScriptRun run = fuzz_support::RunHostScript(script, limits);
-  RestoreScriptCoverage();
+  fuzz_support::RestoreCoverageCounters(ScriptCoverage());
   if (run.singletonsLeft) std::abort();
   // A scene is a few hundred objects; thousands would be something piling up.
   if (run.objectsAtEnd > 5000) std::abort();
