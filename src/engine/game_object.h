@@ -184,6 +184,18 @@ class GameObject final : public Object {
     const ParentPlacement parent = PlacementOfParent();
     SetPositionIn(parent, to(PositionIn(parent)));
   }
+  // A mover's note of its parent's placement and of the transforms above that it came from.
+  // While those read the same, bit for bit, so does the placement: a card in flight
+  // compares its parents each frame instead of folding them again. Any object may use any
+  // memo; one that no longer fits is worked out anew.
+  class PlacementMemo;
+  template <typename To>
+  void MovePosition(PlacementMemo& memo, To&& to) {
+    const ParentPlacement parent = PlacementOfParent(memo);
+    SetPositionIn(parent, to(PositionIn(parent)));
+  }
+  void SetPosition(PlacementMemo& memo, Vec3 worldPosition);
+  Vec3 Position(PlacementMemo& memo) const;
   // World-space scale factor (x and y) and z rotation.
   Vec2 LossyScale() const;
   float WorldRotationZ() const;
@@ -267,6 +279,8 @@ class GameObject final : public Object {
     float rotation = 0;
   };
   ParentPlacement PlacementOfParent() const;
+  // The memo's, worked out anew when the chain above no longer reads as noted.
+  const ParentPlacement& PlacementOfParent(PlacementMemo& memo) const;
   Vec3 PositionIn(const ParentPlacement& parent) const;
   void SetPositionIn(const ParentPlacement& parent, Vec3 worldPosition);
   void Attach(std::unique_ptr<Component> component);
@@ -286,6 +300,21 @@ class GameObject final : public Object {
   };
   mutable std::array<Lookup, 4> lookups_{};
   mutable std::size_t lookupCount_ = 0;
+
+ public:
+  class PlacementMemo {
+   private:
+    friend class GameObject;
+    // The bytes a placement reads of each object above: position, z turn, x and y scale.
+    struct Seen {
+      unsigned char position[sizeof(Vec3)];
+      unsigned char turnAndScale[sizeof(Vec3)];
+    };
+    static constexpr int kDepth = 8;  // deeper chains are worked out every time
+    int depth_ = 0;                   // objects noted; 0: none
+    std::array<Seen, kDepth> seen_;
+    ParentPlacement placement_;
+  };
 };
 
 template <typename T>
