@@ -232,6 +232,8 @@ const GameObject::ParentPlacement& GameObject::PlacementOfParent(PlacementMemo& 
   static_assert(sizeof(PlacementMemo::Seen) == 2 * sizeof(Vec3));
   static const ParentPlacement kRoot;
   if (!parent_) return kRoot;
+  if (memo.pinnedFor_ == parent_) return memo.placement_;
+  if (memo.pinned_) memo.pinnedFor_ = parent_;
   // Bits, not values: a turn of -0 and one of +0 fold differently.
   const auto* seen = memo.seen_.data();
   const auto* const end = seen + memo.depth_;

@@ -303,8 +303,31 @@ class GameObject final : public Object {
 
  public:
   class PlacementMemo {
+   public:
+    // While a pin lives the memo answers its object without looking above, once it has
+    // looked: for a loop that runs alone and moves nothing but that object (a motion's
+    // skipped frames, where nothing else steps).
+    class Pin {
+     public:
+      explicit Pin(PlacementMemo& memo) : memo_(memo) {
+        memo_.pinned_ = true;
+        memo_.pinnedFor_ = nullptr;
+      }
+      ~Pin() {
+        memo_.pinned_ = false;
+        memo_.pinnedFor_ = nullptr;
+      }
+      Pin(const Pin&) = delete;
+      Pin& operator=(const Pin&) = delete;
+
+     private:
+      PlacementMemo& memo_;
+    };
+
    private:
     friend class GameObject;
+    bool pinned_ = false;
+    const GameObject* pinnedFor_ = nullptr;  // under a pin, once looked: the parent it holds for
     // The bytes a placement reads of each object above: position, z turn, x and y scale.
     struct Seen {
       unsigned char position[sizeof(Vec3)];

@@ -107,6 +107,9 @@ std::int64_t CardMotion::FramesUntilDue(const engine::Clock& /*clock*/, double d
 
 // Frames before the arrival only move and turn the card: Update does just that for them.
 void CardMotion::SkipFrames(std::int64_t frames, float dt) {
+  // Nothing else steps meanwhile and a flight moves only its card: the objects above stay
+  // put for all of them.
+  const engine::GameObject::PlacementMemo::Pin pin(placement_);
   for (std::int64_t i = 0; i < frames; ++i) Update(dt);
 }
 
