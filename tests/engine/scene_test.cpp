@@ -342,6 +342,32 @@ TEST_F(SceneTest, AnimatorCallsBackWhenStateLengthPassed) {
   EXPECT_EQ(anim->CurrentState(), "Idle");
 }
 
+// A callback may add and replace states while its own state ends: the move to the next
+// state still follows, and the replacements take effect.
+TEST_F(SceneTest, AnimatorStateEndingMayRewriteTheStates) {
+  int ended = 0;
+  auto* obj = world.Instantiate([&](engine::GameObject& o) {
+    auto& a = o.AddComponent<engine::Animator>();
+    a.AddState("Idle", {});
+    a.AddState("Flip", {0.25f, "Idle", [&ended, &a] {
+                          ++ended;
+                          for (const char* n : {"A", "B", "C", "D", "E", "F", "G", "H"}) a.AddState(n, {});
+                          a.AddState("Idle", {0.5f, "A", {}});
+                          a.AddTransition("Go", "B");
+                        }});
+  });
+  auto* anim = obj->GetComponent<engine::Animator>();
+  anim->SetTrigger("Flip");
+  for (int i = 0; i < 3; ++i) world.Step(0.1);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(anim->CurrentState(), "Idle");
+  EXPECT_FLOAT_EQ(anim->StateLength("Idle"), 0.5f);
+  for (int i = 0; i < 6; ++i) world.Step(0.1);
+  EXPECT_EQ(anim->CurrentState(), "A");
+  anim->SetTrigger("Go");
+  EXPECT_EQ(anim->CurrentState(), "B");
+}
+
 TEST(TextTest, CentredLinesAreLaidOutAroundZeroAndTagsTakeNoQuad) {
   engine::World world;
   auto* obj = world.Instantiate([](engine::GameObject& o) { o.AddComponent<engine::Text>(); });
