@@ -262,28 +262,13 @@ void GameObject::SetPosition(PlacementMemo& memo, Vec3 world) { SetPositionIn(Pl
 
 Vec3 GameObject::Position(PlacementMemo& memo) const { return PositionIn(PlacementOfParent(memo)); }
 
-// position()'s last step, from its parent's: the folds above are the parent's own.
-Vec3 GameObject::PositionIn(const ParentPlacement& pp) const {
-  if (pp.root) return transform.localPosition;
-  const Vec3& l = transform.localPosition;
-  if (pp.plain) {
-    const float sn = pp.negative ? -0.0f : 0.0f;
-    return {pp.origin.x + l.x - l.y * sn, pp.origin.y + l.x * sn + l.y, pp.origin.z + l.z};
-  }
-  return Compose(pp.origin, l, pp.scale, pp.rotation);
+// PositionIn's and SetPositionIn's way under a scaled or turned parent.
+Vec3 GameObject::PositionInTurned(const ParentPlacement& pp) const {
+  return Compose(pp.origin, transform.localPosition, pp.scale, pp.rotation);
 }
 
-void GameObject::SetPositionIn(const ParentPlacement& pp, Vec3 world) {
-  if (pp.root) {
-    transform.localPosition = world;
-    return;
-  }
+void GameObject::SetPositionInTurned(const ParentPlacement& pp, Vec3 world) {
   const Vec3 d = world - pp.origin;
-  if (pp.plain) {  // as below with a scale of one and a turn of zero
-    const float sn = pp.negative ? 0.0f : -0.0f;  // the negated turn
-    transform.localPosition = {d.x - d.y * sn, d.x * sn + d.y, d.z};
-    return;
-  }
   const Vec2 s = pp.scale;
   const float a = -pp.rotation * kDegToRad;
   const float c = Cos(a), sn = Sin(a);

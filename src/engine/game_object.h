@@ -281,8 +281,28 @@ class GameObject final : public Object {
   ParentPlacement PlacementOfParent() const;
   // The memo's, worked out anew when the chain above no longer reads as noted.
   const ParentPlacement& PlacementOfParent(PlacementMemo& memo) const;
-  Vec3 PositionIn(const ParentPlacement& parent) const;
-  void SetPositionIn(const ParentPlacement& parent, Vec3 worldPosition);
+  // position()'s last step, from its parent's: the folds above are the parent's own. Inline
+  // for the plain parent a moving card has every frame.
+  Vec3 PositionIn(const ParentPlacement& pp) const {
+    if (pp.root) return transform.localPosition;
+    if (!pp.plain) return PositionInTurned(pp);
+    const Vec3& l = transform.localPosition;
+    const float sn = pp.negative ? -0.0f : 0.0f;
+    return {pp.origin.x + l.x - l.y * sn, pp.origin.y + l.x * sn + l.y, pp.origin.z + l.z};
+  }
+  void SetPositionIn(const ParentPlacement& pp, Vec3 worldPosition) {
+    if (pp.root) {
+      transform.localPosition = worldPosition;
+      return;
+    }
+    if (!pp.plain) return SetPositionInTurned(pp, worldPosition);
+    // The turned way's sums with a scale of one and a turn of zero.
+    const Vec3 d = worldPosition - pp.origin;
+    const float sn = pp.negative ? 0.0f : -0.0f;  // the negated turn
+    transform.localPosition = {d.x - d.y * sn, d.x * sn + d.y, d.z};
+  }
+  Vec3 PositionInTurned(const ParentPlacement& pp) const;
+  void SetPositionInTurned(const ParentPlacement& pp, Vec3 worldPosition);
   void Attach(std::unique_ptr<Component> component);
   void MakeLive(World& world);  // registers components and runs Awake, depth-first
 
