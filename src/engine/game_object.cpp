@@ -221,38 +221,15 @@ GameObject::ParentPlacement GameObject::PlacementOfParent() const {
   return pp;
 }
 
-namespace {
-// What a placement reads of a transform: the position, and the turn about z with the x and
-// y scale that follow it.
-constexpr std::size_t kTurnAndScale = offsetof(Transform, localEulerAngles) + 2 * sizeof(float);
-static_assert(offsetof(Transform, localScale) == kTurnAndScale + sizeof(float));
-}  // namespace
-
-const GameObject::ParentPlacement& GameObject::PlacementOfParent(PlacementMemo& memo) const {
-  static_assert(sizeof(PlacementMemo::Seen) == 2 * sizeof(Vec3));
-  static const ParentPlacement kRoot;
-  if (!parent_) return kRoot;
-  if (memo.pinnedFor_ == parent_) return memo.placement_;
-  if (memo.pinned_) memo.pinnedFor_ = parent_;
-  // Bits, not values: a turn of -0 and one of +0 fold differently.
-  const auto* seen = memo.seen_.data();
-  const auto* const end = seen + memo.depth_;
-  const GameObject* p = parent_;
-  for (; p && seen != end; p = p->parent_, ++seen) {
-    const auto* t = reinterpret_cast<const unsigned char*>(&p->transform);
-    if (std::memcmp(t, seen->position, sizeof(Vec3)) != 0 ||
-        std::memcmp(t + kTurnAndScale, seen->turnAndScale, sizeof(Vec3)) != 0)
-      break;
-  }
-  if (!p && seen == end && memo.depth_ > 0) return memo.placement_;  // the same chain, read the same
+const GameObject::ParentPlacement& GameObject::Remember(PlacementMemo& memo) const {
   memo.placement_ = PlacementOfParent();
   memo.depth_ = 0;
   int depth = 0;
-  for (p = parent_; p; p = p->parent_, ++depth) {
+  for (const GameObject* p = parent_; p; p = p->parent_, ++depth) {
     if (depth == PlacementMemo::kDepth) return memo.placement_;
     const auto* t = reinterpret_cast<const unsigned char*>(&p->transform);
     std::memcpy(memo.seen_[depth].position, t, sizeof(Vec3));
-    std::memcpy(memo.seen_[depth].turnAndScale, t + kTurnAndScale, sizeof(Vec3));
+    std::memcpy(memo.seen_[depth].turnAndScale, t + PlacementMemo::kTurnAndScale, sizeof(Vec3));
   }
   memo.depth_ = depth;
   return memo.placement_;

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -280,7 +282,14 @@ class GameObject final : public Object {
   };
   ParentPlacement PlacementOfParent() const;
   // The memo's, worked out anew when the chain above no longer reads as noted.
-  const ParentPlacement& PlacementOfParent(PlacementMemo& memo) const;
+  const ParentPlacement& PlacementOfParent(PlacementMemo& memo) const {
+    static constexpr ParentPlacement kRoot{};
+    if (!parent_) return kRoot;
+    if (memo.pinnedFor_ == parent_) return memo.placement_;
+    if (memo.pinned_) memo.pinnedFor_ = parent_;
+    return memo.Holds(parent_) ? memo.placement_ : Remember(memo);
+  }
+  const ParentPlacement& Remember(PlacementMemo& memo) const;
   // position()'s last step, from its parent's: the folds above are the parent's own. Inline
   // for the plain parent a moving card has every frame.
   Vec3 PositionIn(const ParentPlacement& pp) const {
@@ -354,6 +363,24 @@ class GameObject final : public Object {
       unsigned char turnAndScale[sizeof(Vec3)];
     };
     static constexpr int kDepth = 8;  // deeper chains are worked out every time
+    // Where the z turn starts in a transform; the x and y scale follow it.
+    static constexpr std::size_t kTurnAndScale = offsetof(Transform, localEulerAngles) + 2 * sizeof(float);
+    static_assert(offsetof(Transform, localScale) == kTurnAndScale + sizeof(float));
+    static_assert(sizeof(Seen) == 2 * sizeof(Vec3));
+    // Whether the chain from `parent` up reads as noted. Bits, not values: a turn of -0 and
+    // one of +0 fold differently.
+    bool Holds(const GameObject* parent) const {
+      const Seen* seen = seen_.data();
+      const Seen* const end = seen + depth_;
+      const GameObject* p = parent;
+      for (; p && seen != end; p = p->parent_, ++seen) {
+        const auto* t = reinterpret_cast<const unsigned char*>(&p->transform);
+        if (std::memcmp(t, seen->position, sizeof(Vec3)) != 0 ||
+            std::memcmp(t + kTurnAndScale, seen->turnAndScale, sizeof(Vec3)) != 0)
+          return false;
+      }
+      return !p && seen == end && depth_ > 0;
+    }
     int depth_ = 0;                   // objects noted; 0: none
     std::array<Seen, kDepth> seen_;
     ParentPlacement placement_;
