@@ -1,6 +1,8 @@
 #include "engine/game_object.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "engine/log.h"
 #include "engine/world.h"
@@ -219,28 +221,31 @@ GameObject::ParentPlacement GameObject::PlacementOfParent() const {
   return pp;
 }
 
-// position()'s last step, from its parent's: the folds above are the parent's own.
-Vec3 GameObject::PositionIn(const ParentPlacement& pp) const {
-  if (pp.root) return transform.localPosition;
-  const Vec3& l = transform.localPosition;
-  if (pp.plain) {
-    const float sn = pp.negative ? -0.0f : 0.0f;
-    return {pp.origin.x + l.x - l.y * sn, pp.origin.y + l.x * sn + l.y, pp.origin.z + l.z};
+const GameObject::ParentPlacement& GameObject::Remember(PlacementMemo& memo) const {
+  memo.placement_ = PlacementOfParent();
+  memo.depth_ = 0;
+  int depth = 0;
+  for (const GameObject* p = parent_; p; p = p->parent_, ++depth) {
+    if (depth == PlacementMemo::kDepth) return memo.placement_;
+    const auto* t = reinterpret_cast<const unsigned char*>(&p->transform);
+    std::memcpy(memo.seen_[depth].position, t, sizeof(Vec3));
+    std::memcpy(memo.seen_[depth].turnAndScale, t + PlacementMemo::kTurnAndScale, sizeof(Vec3));
   }
-  return Compose(pp.origin, l, pp.scale, pp.rotation);
+  memo.depth_ = depth;
+  return memo.placement_;
 }
 
-void GameObject::SetPositionIn(const ParentPlacement& pp, Vec3 world) {
-  if (pp.root) {
-    transform.localPosition = world;
-    return;
-  }
+void GameObject::SetPosition(PlacementMemo& memo, Vec3 world) { SetPositionIn(PlacementOfParent(memo), world); }
+
+Vec3 GameObject::Position(PlacementMemo& memo) const { return PositionIn(PlacementOfParent(memo)); }
+
+// PositionIn's and SetPositionIn's way under a scaled or turned parent.
+Vec3 GameObject::PositionInTurned(const ParentPlacement& pp) const {
+  return Compose(pp.origin, transform.localPosition, pp.scale, pp.rotation);
+}
+
+void GameObject::SetPositionInTurned(const ParentPlacement& pp, Vec3 world) {
   const Vec3 d = world - pp.origin;
-  if (pp.plain) {  // as below with a scale of one and a turn of zero
-    const float sn = pp.negative ? 0.0f : -0.0f;  // the negated turn
-    transform.localPosition = {d.x - d.y * sn, d.x * sn + d.y, d.z};
-    return;
-  }
   const Vec2 s = pp.scale;
   const float a = -pp.rotation * kDegToRad;
   const float c = Cos(a), sn = Sin(a);

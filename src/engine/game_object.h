@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -184,6 +186,18 @@ class GameObject final : public Object {
     const ParentPlacement parent = PlacementOfParent();
     SetPositionIn(parent, to(PositionIn(parent)));
   }
+  // A mover's note of its parent's placement and of the transforms above that it came from.
+  // While those read the same, bit for bit, so does the placement: a card in flight
+  // compares its parents each frame instead of folding them again. Any object may use any
+  // memo; one that no longer fits is worked out anew.
+  class PlacementMemo;
+  template <typename To>
+  void MovePosition(PlacementMemo& memo, To&& to) {
+    const ParentPlacement parent = PlacementOfParent(memo);
+    SetPositionIn(parent, to(PositionIn(parent)));
+  }
+  void SetPosition(PlacementMemo& memo, Vec3 worldPosition);
+  Vec3 Position(PlacementMemo& memo) const;
   // World-space scale factor (x and y) and z rotation.
   Vec2 LossyScale() const;
   float WorldRotationZ() const;
@@ -267,8 +281,37 @@ class GameObject final : public Object {
     float rotation = 0;
   };
   ParentPlacement PlacementOfParent() const;
-  Vec3 PositionIn(const ParentPlacement& parent) const;
-  void SetPositionIn(const ParentPlacement& parent, Vec3 worldPosition);
+  // The memo's, worked out anew when the chain above no longer reads as noted.
+  const ParentPlacement& PlacementOfParent(PlacementMemo& memo) const {
+    static constexpr ParentPlacement kRoot{};
+    if (!parent_) return kRoot;
+    if (memo.pinnedFor_ == parent_) return memo.placement_;
+    if (memo.pinned_) memo.pinnedFor_ = parent_;
+    return memo.Holds(parent_) ? memo.placement_ : Remember(memo);
+  }
+  const ParentPlacement& Remember(PlacementMemo& memo) const;
+  // position()'s last step, from its parent's: the folds above are the parent's own. Inline
+  // for the plain parent a moving card has every frame.
+  Vec3 PositionIn(const ParentPlacement& pp) const {
+    if (pp.root) return transform.localPosition;
+    if (!pp.plain) return PositionInTurned(pp);
+    const Vec3& l = transform.localPosition;
+    const float sn = pp.negative ? -0.0f : 0.0f;
+    return {pp.origin.x + l.x - l.y * sn, pp.origin.y + l.x * sn + l.y, pp.origin.z + l.z};
+  }
+  void SetPositionIn(const ParentPlacement& pp, Vec3 worldPosition) {
+    if (pp.root) {
+      transform.localPosition = worldPosition;
+      return;
+    }
+    if (!pp.plain) return SetPositionInTurned(pp, worldPosition);
+    // The turned way's sums with a scale of one and a turn of zero.
+    const Vec3 d = worldPosition - pp.origin;
+    const float sn = pp.negative ? 0.0f : -0.0f;  // the negated turn
+    transform.localPosition = {d.x - d.y * sn, d.x * sn + d.y, d.z};
+  }
+  Vec3 PositionInTurned(const ParentPlacement& pp) const;
+  void SetPositionInTurned(const ParentPlacement& pp, Vec3 worldPosition);
   void Attach(std::unique_ptr<Component> component);
   void MakeLive(World& world);  // registers components and runs Awake, depth-first
 
@@ -286,6 +329,62 @@ class GameObject final : public Object {
   };
   mutable std::array<Lookup, 4> lookups_{};
   mutable std::size_t lookupCount_ = 0;
+
+ public:
+  class PlacementMemo {
+   public:
+    // While a pin lives the memo answers its object without looking above, once it has
+    // looked: for a loop that runs alone and moves nothing but that object (a motion's
+    // skipped frames, where nothing else steps).
+    class Pin {
+     public:
+      explicit Pin(PlacementMemo& memo) : memo_(memo) {
+        memo_.pinned_ = true;
+        memo_.pinnedFor_ = nullptr;
+      }
+      ~Pin() {
+        memo_.pinned_ = false;
+        memo_.pinnedFor_ = nullptr;
+      }
+      Pin(const Pin&) = delete;
+      Pin& operator=(const Pin&) = delete;
+
+     private:
+      PlacementMemo& memo_;
+    };
+
+   private:
+    friend class GameObject;
+    bool pinned_ = false;
+    const GameObject* pinnedFor_ = nullptr;  // under a pin, once looked: the parent it holds for
+    // The bytes a placement reads of each object above: position, z turn, x and y scale.
+    struct Seen {
+      unsigned char position[sizeof(Vec3)];
+      unsigned char turnAndScale[sizeof(Vec3)];
+    };
+    static constexpr int kDepth = 8;  // deeper chains are worked out every time
+    // Where the z turn starts in a transform; the x and y scale follow it.
+    static constexpr std::size_t kTurnAndScale = offsetof(Transform, localEulerAngles) + 2 * sizeof(float);
+    static_assert(offsetof(Transform, localScale) == kTurnAndScale + sizeof(float));
+    static_assert(sizeof(Seen) == 2 * sizeof(Vec3));
+    // Whether the chain from `parent` up reads as noted. Bits, not values: a turn of -0 and
+    // one of +0 fold differently.
+    bool Holds(const GameObject* parent) const {
+      const Seen* seen = seen_.data();
+      const Seen* const end = seen + depth_;
+      const GameObject* p = parent;
+      for (; p && seen != end; p = p->parent_, ++seen) {
+        const auto* t = reinterpret_cast<const unsigned char*>(&p->transform);
+        if (std::memcmp(t, seen->position, sizeof(Vec3)) != 0 ||
+            std::memcmp(t + kTurnAndScale, seen->turnAndScale, sizeof(Vec3)) != 0)
+          return false;
+      }
+      return !p && seen == end && depth_ > 0;
+    }
+    int depth_ = 0;                   // objects noted; 0: none
+    std::array<Seen, kDepth> seen_;
+    ParentPlacement placement_;
+  };
 };
 
 template <typename T>

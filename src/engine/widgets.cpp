@@ -123,9 +123,9 @@ void Scrollbar::OnDrag(Vec2 worldPoint) {
 
 void Animator::SetTrigger(const std::string& trigger) {
   lastTrigger_ = trigger;
-  if (auto t = transitions_.find(trigger); t != transitions_.end()) {
-    Play(t->second);
-  } else if (states_.count(trigger)) {
+  if (const std::string* state = Find(transitions_, trigger)) {
+    Play(*state);
+  } else if (Find(states_, trigger)) {
     Play(trigger);
   }
 }
@@ -133,8 +133,8 @@ void Animator::SetTrigger(const std::string& trigger) {
 void Animator::Play(const std::string& state) {
   current_ = state;
   stateTime_ = 0;
-  auto s = states_.find(state);
-  timing_ = s != states_.end() && s->second.length > 0;
+  const State* s = Find(states_, state);
+  timing_ = s && s->length > 0;
   if (timing_) SetWantsUpdate(true);
 }
 
@@ -144,25 +144,25 @@ void Animator::Update(float dt) {
     return;
   }
   stateTime_ += dt;
-  auto s = states_.find(current_);
-  if (s == states_.end() || stateTime_ < s->second.length) return;
+  const std::size_t i = IndexOf(states_, current_);
+  if (i == states_.size() || stateTime_ < states_[i].second.length) return;
   timing_ = false;
   world().NoteActivity();
-  State ended = s->second;  // the callback may replace states
+  State ended = states_[i].second;  // the callback may replace or add states
   if (ended.onEnd) ended.onEnd();
-  if (!ended.next.empty() && current_ == s->first) Play(ended.next);
+  if (!ended.next.empty() && current_ == states_[i].first) Play(ended.next);
 }
 
 std::int64_t Animator::FramesUntilDue(const Clock& /*clock*/, double dt, std::int64_t limit) const {
   if (!timing_) return limit + 1;  // its next Update only leaves the list
-  auto s = states_.find(current_);
-  if (s == states_.end()) return limit + 1;
+  const State* s = Find(states_, current_);
+  if (!s) return limit + 1;
   // The same sums as Update's, so the state ends on the same frame.
   float t = stateTime_;
   const float fdt = static_cast<float>(dt);
   for (std::int64_t k = 1; k <= limit; ++k) {
     t += fdt;
-    if (!(t < s->second.length)) return k;
+    if (!(t < s->length)) return k;
   }
   return limit + 1;
 }

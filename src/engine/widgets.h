@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/event.h"
@@ -130,9 +131,9 @@ class Animator : public Component {
     std::string next;                 // state to enter when the length has passed
     std::function<void()> onEnd;      // runs once when the length has passed
   };
-  void AddState(const std::string& name, State state) { states_[name] = std::move(state); }
+  void AddState(const std::string& name, State state) { Put(states_, name, std::move(state)); }
   // A trigger with a transition moves to its state from any state.
-  void AddTransition(const std::string& trigger, const std::string& state) { transitions_[trigger] = state; }
+  void AddTransition(const std::string& trigger, const std::string& state) { Put(transitions_, trigger, state); }
 
   void SetTrigger(const std::string& trigger);
   void Play(const std::string& state);
@@ -140,8 +141,8 @@ class Animator : public Component {
   float StateTime() const { return stateTime_; }
   // Length of a state (0 when it has none or does not exist); a front-end times its drawing by it.
   float StateLength(const std::string& s) const {
-    auto it = states_.find(s);
-    return it == states_.end() ? 0 : it->second.length;
+    const State* state = Find(states_, s);
+    return state ? state->length : 0;
   }
   bool IsInState(const std::string& s) const { return current_ == s; }
   const std::string& LastTrigger() const { return lastTrigger_; }
@@ -152,8 +153,33 @@ class Animator : public Component {
   void SkipFrames(std::int64_t frames, float dt) override;
 
  private:
-  std::map<std::string, State> states_;
-  std::map<std::string, std::string> transitions_;
+  // Every card has an animator of three states and one transition: short lists searched in
+  // place cost less to build and to ask than trees of nodes. Entries are never removed.
+  template <typename V>
+  using Table = std::vector<std::pair<std::string, V>>;
+  template <typename V>
+  static std::size_t IndexOf(const Table<V>& table, const std::string& key) {
+    std::size_t i = 0;
+    while (i < table.size() && table[i].first != key) ++i;
+    return i;
+  }
+  template <typename V>
+  static const V* Find(const Table<V>& table, const std::string& key) {
+    const std::size_t i = IndexOf(table, key);
+    return i < table.size() ? &table[i].second : nullptr;
+  }
+  template <typename V>
+  static void Put(Table<V>& table, const std::string& key, V value) {
+    const std::size_t i = IndexOf(table, key);
+    if (i < table.size()) {
+      table[i].second = std::move(value);
+      return;
+    }
+    if (table.empty()) table.reserve(4);
+    table.emplace_back(key, std::move(value));
+  }
+  Table<State> states_;
+  Table<std::string> transitions_;
   std::string current_;
   std::string lastTrigger_;
   float stateTime_ = 0;

@@ -64,7 +64,7 @@ void CardMotion::Recycle(engine::Vec3 recyclePoint) {
 void CardMotion::Update(float dt) {
   if (isMoving) {
     engine::Vec3 pos;
-    gameObject().MovePosition([&](engine::Vec3 from) {
+    gameObject().MovePosition(placement_, [&](engine::Vec3 from) {
       return pos = engine::Vec3::MoveTowards(from, targetPosition, moveSpeed * dt);
     });
     const float d = (pos - targetPosition).Length();
@@ -81,7 +81,7 @@ void CardMotion::Update(float dt) {
   }
   if (isRecycling) {
     engine::Vec3 pos;
-    gameObject().MovePosition([&](engine::Vec3 from) {
+    gameObject().MovePosition(placement_, [&](engine::Vec3 from) {
       return pos = engine::Vec3::MoveTowards(from, recyclePosition, recycleMoveSpeed * dt);
     });
     if ((pos - recyclePosition).Length() < kRecycleArrival) {
@@ -94,7 +94,7 @@ void CardMotion::Update(float dt) {
 
 std::int64_t CardMotion::FramesUntilDue(const engine::Clock& /*clock*/, double dt, std::int64_t limit) const {
   const float step = dt >= 0 ? static_cast<float>(dt) : 0.0f;  // the clock's delta for it
-  const engine::Vec3 at = gameObject().position();
+  const engine::Vec3 at = gameObject().Position(placement_);
   std::int64_t due = limit + 1;
   if (isMoving)
     due = std::min(due, FirstPossibleArrival((at - targetPosition).Length(), Epsilon,
@@ -107,6 +107,9 @@ std::int64_t CardMotion::FramesUntilDue(const engine::Clock& /*clock*/, double d
 
 // Frames before the arrival only move and turn the card: Update does just that for them.
 void CardMotion::SkipFrames(std::int64_t frames, float dt) {
+  // Nothing else steps meanwhile and a flight moves only its card: the objects above stay
+  // put for all of them.
+  const engine::GameObject::PlacementMemo::Pin pin(placement_);
   for (std::int64_t i = 0; i < frames; ++i) Update(dt);
 }
 

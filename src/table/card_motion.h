@@ -55,6 +55,8 @@ class CardMotion : public engine::Component {
  private:
   void StartMove(engine::Vec3 target, engine::Vec3 angle, bool tilt);
   Card* card_ = nullptr;
+  // The parent's placement, asked every frame of a flight while the parents stay put.
+  mutable engine::GameObject::PlacementMemo placement_;
   engine::Vec3 startAngle_;
   float startDistance_ = 0;
   bool tilting_ = false;

@@ -12,7 +12,7 @@ void ChipAnimItem::Setup(engine::Vec3 from, engine::Vec3 to, float delay) {
   targetPos = to;
   if (auto* image = GetComponent<engine::Image>())
     if (SkinManager::Instance) image->sprite = SkinManager::Instance->GetCurrentSkin();
-  gameObject().SetPosition(initPos);
+  gameObject().SetPosition(placement_, initPos);
   StartRoutine(StartAnim(delay));
 }
 
@@ -22,7 +22,7 @@ engine::Routine ChipAnimItem::StartAnim(float delay) {
   float t = 0;
   while (t < animLifeTime) {
     const float k = std::clamp(t / animLifeTime, 0.0f, 1.0f);
-    gameObject().SetPosition(initPos + (targetPos - initPos) * k);
+    gameObject().SetPosition(placement_, initPos + (targetPos - initPos) * k);
     if (group) group->SetAlpha(1 - t / animLifeTime);
     co_await engine::TweenFrame(t, animLifeTime);
   }

@@ -17,6 +17,9 @@ class ChipAnimItem : public engine::Component {
 
   void Setup(engine::Vec3 from, engine::Vec3 to, float delay);
   engine::Routine StartAnim(float delay);
+
+ private:
+  engine::GameObject::PlacementMemo placement_;  // the flight's parent, asked every frame
 };
 
 }  // namespace CorvalenGame::TexasHoldEm

@@ -185,6 +185,67 @@ TEST_F(SceneTest, WorldPositionsMatchTheRecursionBitForBit) {
   }
 }
 
+// A mover's memo of its parent's placement must see every change above it: each case reads
+// through the memo, changes the chain, and expects what a fresh walk gives, bit for bit.
+TEST_F(SceneTest, PlacementMemoFollowsEveryChangeAbove) {
+  struct Chain {
+    engine::GameObject *root, *mid, *parent, *leaf, *other;
+  };
+  struct Case {
+    const char* name;
+    void (*change)(Chain&);
+  };
+  const Case cases[] = {
+      {"nothing changes", [](Chain&) {}},
+      {"parent moved", [](Chain& c) { c.parent->transform.localPosition.x += 0.5f; }},
+      {"root moved in depth", [](Chain& c) { c.root->transform.localPosition.z = 2; }},
+      {"middle scaled", [](Chain& c) { c.mid->transform.localScale = {2, 0.5f, 1}; }},
+      {"middle turned", [](Chain& c) { c.mid->transform.localEulerAngles.z = 30; }},
+      {"root's zero turn becomes -0", [](Chain& c) { c.root->transform.localEulerAngles.z = -0.0f; }},
+      {"leaf reparented", [](Chain& c) { c.leaf->SetParent(c.other, false); }},
+      {"parent reparented", [](Chain& c) { c.parent->SetParent(c.other, false); }},
+      {"parent made a root", [](Chain& c) { c.parent->SetParent(nullptr, false); }},
+      {"leaf made a root", [](Chain& c) { c.leaf->SetParent(nullptr, false); }},
+      {"deeper than the memo keeps", [](Chain& c) {
+         engine::GameObject* o = c.other;
+         for (int i = 0; i < 12; ++i) {
+           o = &o->AddChild("deep");
+           o->transform.localPosition = {0.125f, -0.25f, 0};
+         }
+         c.leaf->SetParent(o, false);
+       }},
+  };
+  for (const Case& k : cases) {
+    Chain c{};
+    c.root = world.Instantiate({}, engine::Vec3{0.25f, -1.5f, 0}, "root");
+    c.mid = &c.root->AddChild("mid");
+    c.mid->transform.localPosition = {1, 2, 0.5f};
+    c.mid->transform.localEulerAngles.z = -0.0f;
+    c.parent = &c.mid->AddChild("parent");
+    c.parent->transform.localPosition = {-0.75f, 0.5f, 0};
+    c.parent->transform.localEulerAngles.z = -0.0f;
+    c.leaf = &c.parent->AddChild("leaf");
+    c.leaf->transform.localPosition = {0.3f, 0.1f, 0};
+    c.other = world.Instantiate({}, engine::Vec3{3, 1, 0}, "other");
+    c.other->transform.localScale = {1.5f, 1.5f, 1};
+
+    engine::GameObject::PlacementMemo memo;
+    EXPECT_TRUE(SameBits(c.leaf->Position(memo), c.leaf->position())) << k.name;
+    k.change(c);
+    EXPECT_TRUE(SameBits(c.leaf->Position(memo), c.leaf->position())) << k.name;
+    const engine::Vec3 target{1.75f, 2.5f, 0.5f};
+    c.leaf->SetPosition(target);
+    const engine::Vec3 plain = c.leaf->transform.localPosition;
+    c.leaf->transform.localPosition = {};
+    c.leaf->SetPosition(memo, target);
+    EXPECT_TRUE(SameBits(c.leaf->transform.localPosition, plain)) << k.name;
+    c.leaf->MovePosition(memo, [](engine::Vec3 from) { return from + engine::Vec3{0.5f, 0, 0}; });
+    EXPECT_TRUE(SameBits(c.leaf->position(), ComposedPosition(*c.leaf))) << k.name;
+    for (std::size_t i = 0; i < world.RootCount(); ++i) world.Destroy(world.Root(i));
+    world.Step(0.1);
+  }
+}
+
 struct Base : engine::Component {};
 struct Derived : Base {};
 struct Other : engine::Component {};
@@ -279,6 +340,32 @@ TEST_F(SceneTest, AnimatorCallsBackWhenStateLengthPassed) {
   world.Step(0.1);
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(anim->CurrentState(), "Idle");
+}
+
+// A callback may add and replace states while its own state ends: the move to the next
+// state still follows, and the replacements take effect.
+TEST_F(SceneTest, AnimatorStateEndingMayRewriteTheStates) {
+  int ended = 0;
+  auto* obj = world.Instantiate([&](engine::GameObject& o) {
+    auto& a = o.AddComponent<engine::Animator>();
+    a.AddState("Idle", {});
+    a.AddState("Flip", {0.25f, "Idle", [&ended, &a] {
+                          ++ended;
+                          for (const char* n : {"A", "B", "C", "D", "E", "F", "G", "H"}) a.AddState(n, {});
+                          a.AddState("Idle", {0.5f, "A", {}});
+                          a.AddTransition("Go", "B");
+                        }});
+  });
+  auto* anim = obj->GetComponent<engine::Animator>();
+  anim->SetTrigger("Flip");
+  for (int i = 0; i < 3; ++i) world.Step(0.1);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(anim->CurrentState(), "Idle");
+  EXPECT_FLOAT_EQ(anim->StateLength("Idle"), 0.5f);
+  for (int i = 0; i < 6; ++i) world.Step(0.1);
+  EXPECT_EQ(anim->CurrentState(), "A");
+  anim->SetTrigger("Go");
+  EXPECT_EQ(anim->CurrentState(), "B");
 }
 
 TEST(TextTest, CentredLinesAreLaidOutAroundZeroAndTagsTakeNoQuad) {
