@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "engine/hit_test.h"
 #include "engine/log.h"
@@ -108,9 +109,17 @@ void World::RegisterComponent(Component* c) {
 }
 
 void World::UnregisterComponent(Component* c) {
+  // A component sits in the update list only while it says so, and waits to start only
+  // until it has: a destroyed card's components are in neither, and the lists are long.
+  if (c->inUpdateList_) {
+    std::replace(updatables_.begin(), updatables_.end(), c, static_cast<Component*>(nullptr));
+    nullsLeft_ = true;
+  }
   c->inUpdateList_ = false;
-  std::replace(updatables_.begin(), updatables_.end(), c, static_cast<Component*>(nullptr));
-  std::replace(toStart_.begin(), toStart_.end(), c, static_cast<Component*>(nullptr));
+  if (!c->started_) {
+    std::replace(toStart_.begin(), toStart_.end(), c, static_cast<Component*>(nullptr));
+    nullsLeft_ = true;
+  }
 }
 
 void World::ScheduleRoutine(std::shared_ptr<RoutineRecord> record) {
@@ -311,15 +320,19 @@ void World::ApplyDestructions() {
     if (o) DestroyNow(o);
   }
   std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.object; });
-  if (std::any_of(updatables_.begin(), updatables_.end(), [](Component* c) { return !c; }))
-    std::erase(updatables_, nullptr);
+  if (!nullsLeft_) return;
+  nullsLeft_ = false;
+  std::erase(updatables_, nullptr);
   std::erase(toStart_, nullptr);
 }
 
 void World::DestroyNow(GameObject* object) {
   ++activity_;
   CallOnDestroy(object);
-  std::vector<GameObject*> stack{object};
+  // The walk's stack keeps its capacity from one destruction to the next (a card a hand
+  // goes); a destruction inside the walk, should one ever come, gets a stack of its own.
+  std::vector<GameObject*> stack = std::exchange(destroyStack_, {});
+  stack.push_back(object);
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
@@ -327,8 +340,9 @@ void World::DestroyNow(GameObject* object) {
       c->StopAllRoutines();
       UnregisterComponent(c.get());
     }
-    for (GameObject* ch : o->Children()) stack.push_back(ch);
+    for (auto& ch : o->children_) stack.push_back(ch.get());
   }
+  destroyStack_ = std::move(stack);
   auto& owner = object->parent_ ? object->parent_->children_ : roots_;
   auto it = std::find_if(owner.begin(), owner.end(), [&](auto& p) { return p.get() == object; });
   if (it != owner.end()) owner.erase(it);  // frees the tree; handles to it read empty

@@ -168,6 +168,8 @@ class World {
   std::vector<Wake> soon_;    // waits for the next frame, in the order scheduled (see ScheduleRoutine)
   std::size_t soonHead_ = 0;  // entries before it were taken in this frame's pass
   std::vector<PendingDestroy> destroys_;
+  std::vector<GameObject*> destroyStack_;  // DestroyNow's walk, kept for its capacity
+  bool nullsLeft_ = false;  // unregistering left nulls in the update or start list
   std::uint64_t seq_ = 0;
   World* previous_ = nullptr;
   bool activationChanged_ = true;  // Start candidates are rescanned only after a change
