@@ -122,15 +122,33 @@ void World::UnregisterComponent(Component* c) {
   }
 }
 
-void World::ScheduleRoutine(std::shared_ptr<RoutineRecord> record) {
-  auto& p = record->Leaf().promise();
-  Wake w{p.wakeTime, p.wakeFrame, seq_++, std::move(record)};
+void World::ScheduleRoutine(std::shared_ptr<RoutineRecord> record) { Enqueue(Hold(std::move(record))); }
+
+std::uint32_t World::Hold(std::shared_ptr<RoutineRecord> record) {
+  if (freeSlots_.empty()) {
+    held_.push_back(std::move(record));
+    return static_cast<std::uint32_t>(held_.size() - 1);
+  }
+  const std::uint32_t slot = freeSlots_.back();
+  freeSlots_.pop_back();
+  held_[slot] = std::move(record);
+  return slot;
+}
+
+void World::Release(std::uint32_t slot) {
+  held_[slot].reset();
+  freeSlots_.push_back(slot);
+}
+
+void World::Enqueue(std::uint32_t slot) {
+  auto& p = held_[slot]->Leaf().promise();
+  const Wake w{p.wakeTime, p.wakeFrame, seq_++, slot};
   // Waits for the next frame come in order of time and sequence already: a list keeps
   // them off the heap.
   if (w.time <= clock_.Time() && (soonHead_ == soon_.size() || soon_.back().time <= w.time)) {
-    soon_.push_back(std::move(w));
+    soon_.push_back(w);
   } else {
-    wakes_.push(std::move(w));
+    wakes_.push(w);
   }
 }
 
@@ -192,8 +210,8 @@ std::int64_t World::FramesToSkip(double dt, std::int64_t limit, bool drawn) {
   // Waits for the next frame: only tweens may be waited over, up to the frame that ends one.
   const float fdt = FrameDelta(dt);
   for (std::size_t i = soonHead_; i < soon_.size(); ++i) {
-    const RoutineRecord* r = soon_[i].record.get();
-    if (!r || !r->Alive()) continue;  // dropped unresumed on any frame
+    const RoutineRecord* r = held_[soon_[i].slot].get();
+    if (!r->Alive()) continue;  // dropped unresumed on any frame
     const auto& p = r->Leaf().promise();
     if (!p.tweenElapsed || drawn) return 0;
     due = std::min(due, TweenEndsIn(*p.tweenElapsed, p.tweenEnd, fdt, due - 1));
@@ -227,8 +245,8 @@ void World::SkipFrames(std::int64_t frames, double dt) {
   const float fdt = clock_.DeltaTime();
   // The tweens stay in the list, in their order, and gain the time as each resumption would.
   for (std::size_t i = soonHead_; i < soon_.size(); ++i) {
-    const RoutineRecord* r = soon_[i].record.get();
-    if (!r || !r->Alive()) continue;
+    const RoutineRecord* r = held_[soon_[i].slot].get();
+    if (!r->Alive()) continue;
     if (float* elapsed = r->Leaf().promise().tweenElapsed) {
       float e = *elapsed;
       for (std::int64_t f = 0; f < frames; ++f) e += fdt;
@@ -261,21 +279,25 @@ void World::ResumeDueRoutines() {
     if (!listDue && !heapDue) break;
     const bool fromList = listDue && (!heapDue || soon_[soonHead_].time < wakes_.top().time ||
                                       (soon_[soonHead_].time == wakes_.top().time && soon_[soonHead_].seq < wakes_.top().seq));
-    std::shared_ptr<RoutineRecord> record;
+    std::uint32_t slot;
     if (fromList) {
-      record = std::move(soon_[soonHead_++].record);
+      slot = soon_[soonHead_++].slot;
     } else {
-      // Moving the entry out before the pop spares the handle's reference counting; the
-      // heap orders by time and sequence only, which stay.
-      Wake w = std::move(const_cast<Wake&>(wakes_.top()));
+      const Wake w = wakes_.top();
       wakes_.pop();
       if (w.frame > frame) {
-        notYet_.push_back(std::move(w));
+        notYet_.push_back(w);
         continue;
       }
-      record = std::move(w.record);
+      slot = w.slot;
     }
-    if (!record || !record->Alive()) continue;
+    // By pointer: held_ may grow while the routine runs (it may start others), the record
+    // does not move.
+    RoutineRecord* record = held_[slot].get();
+    if (!record->Alive()) {
+      Release(slot);
+      continue;
+    }
     Routine::Handle leaf = record->Leaf();  // not const: the browser build's resume() is not const
     auto& p = leaf.promise();
     // A step of progress (a tween short of its end) is no activity, as long as the
@@ -298,15 +320,17 @@ void World::ResumeDueRoutines() {
     if (!record->root || record->root.done()) {
       record->finished = true;
       record->DestroyFrame();
+      Release(slot);
     } else if (record->stopped) {
       record->DestroyFrame();
+      Release(slot);
     } else {
-      ScheduleRoutine(std::move(record));
+      Enqueue(slot);
     }
   }
   soon_.erase(soon_.begin(), soon_.begin() + static_cast<std::ptrdiff_t>(soonHead_));
   soonHead_ = 0;
-  for (auto& w : notYet_) wakes_.push(std::move(w));
+  for (const Wake& w : notYet_) wakes_.push(w);
 }
 
 void World::ApplyDestructions() {

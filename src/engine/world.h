@@ -136,15 +136,18 @@ class World {
     return c->activeCached_;
   }
 
+  // A queued routine, by its slot in held_: plain values are cheap to reorder, and a routine
+  // keeps its slot from one wait to the next, so resuming one moves no owning pointer.
   struct Wake {
     double time;
     std::int64_t frame;
     std::uint64_t seq;
-    // Owning: taking an entry then moves it instead of locking a weak one; a routine stopped
-    // meanwhile reads as not alive and is dropped.
-    std::shared_ptr<RoutineRecord> record;
+    std::uint32_t slot;
     bool operator>(const Wake& o) const { return time != o.time ? time > o.time : seq > o.seq; }
   };
+  std::uint32_t Hold(std::shared_ptr<RoutineRecord> record);
+  void Release(std::uint32_t slot);
+  void Enqueue(std::uint32_t slot);
   struct PendingDestroy {
     Handle<GameObject> object;
     double due;
@@ -163,6 +166,10 @@ class World {
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> updatables_;   // nulls are compacted after the update phase
   std::vector<Component*> toStart_;
+  // The queued routines, owned: one stopped while queued reads as not alive when its turn
+  // comes and is let go then.
+  std::vector<std::shared_ptr<RoutineRecord>> held_;
+  std::vector<std::uint32_t> freeSlots_;  // of held_
   std::priority_queue<Wake, std::vector<Wake>, std::greater<>> wakes_;
   std::vector<Wake> notYet_;  // due by time but not before the next frame; kept for its capacity
   std::vector<Wake> soon_;    // waits for the next frame, in the order scheduled (see ScheduleRoutine)
