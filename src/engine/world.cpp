@@ -10,12 +10,6 @@
 
 namespace engine {
 namespace {
-// Per thread: each thread may run a world of its own (the simulator plays several games at
-// once), and the components' instances are per thread for the same reason.
-World*& CurrentWorld() {
-  thread_local World* w = nullptr;
-  return w;
-}
 // Frame times accumulate rounding error; a wait is over when it is this close.
 constexpr double kTimeEpsilon = 1e-6;
 
@@ -45,8 +39,8 @@ void CallOnDestroy(GameObject* o) {
 }  // namespace
 
 World::World() : settings_(std::make_unique<SettingsStore>()) {
-  previous_ = CurrentWorld();
-  CurrentWorld() = this;
+  previous_ = current_;
+  current_ = this;
 }
 
 World::~World() {
@@ -56,10 +50,8 @@ World::~World() {
   updatables_.clear();
   toStart_.clear();
   roots_.clear();
-  if (CurrentWorld() == this) CurrentWorld() = previous_;
+  if (current_ == this) current_ = previous_;
 }
-
-World* World::Current() { return CurrentWorld(); }
 
 std::size_t World::NextLocalIndex() {
   static std::atomic<std::size_t> next{0};

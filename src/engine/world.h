@@ -33,7 +33,8 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  static World* Current();
+  // Inline: every wait of every routine asks for it.
+  static World* Current() { return current_; }
 
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
@@ -121,6 +122,9 @@ class World {
   }
 
  private:
+  // Per thread: each thread may run a world of its own (the simulator plays several games at
+  // once), and the components' instances are per thread for the same reason.
+  static inline thread_local World* current_ = nullptr;
   static std::size_t NextLocalIndex();
   void ApplyDestructions();
   void DestroyNow(GameObject* object);
