@@ -83,6 +83,33 @@ TEST_F(SceneTest, DestructionTakesEffectAtTheEndOfTheFrame) {
   EXPECT_EQ(log.back(), "v.OnDestroy");
 }
 
+// A destroyed component leaves the start and update lists whatever stage it had reached
+// (never started, updating, out of the update list): the next passes over them must not
+// reach it.
+TEST_F(SceneTest, DestroyedComponentsLeaveTheFrameLists) {
+  auto* hidden = world.Instantiate([](engine::GameObject& o) {
+    o.SetActive(false);
+    o.AddComponent<Hooks>("hidden");
+  });
+  auto* idle = world.Instantiate([](engine::GameObject& o) { o.AddComponent<engine::Text>(); });
+  auto* gone = world.Instantiate([](engine::GameObject& o) { o.AddComponent<Hooks>("gone"); });
+  auto* live = world.Instantiate([](engine::GameObject& o) { o.AddComponent<Hooks>("live"); });
+  world.Step(0.1);  // the text's Update has nothing to do: it leaves the update list
+  world.Destroy(hidden);
+  world.Destroy(idle);
+  world.Destroy(gone);
+  world.Step(0.1);
+  log.clear();
+  world.Instantiate([](engine::GameObject& o) { o.AddComponent<Hooks>("late"); });
+  live->SetActive(false);
+  live->SetActive(true);
+  world.Step(0.1);
+  world.Step(0.1);
+  EXPECT_EQ(log, (std::vector<std::string>{"late.Awake", "late.Start", "live.Update", "late.Update", "live.Update",
+                                           "late.Update"}));
+  EXPECT_EQ(world.ObjectCount(), 2u);
+}
+
 TEST_F(SceneTest, DelayedDestroyWaitsItsTime) {
   auto* obj = world.Instantiate({}, {}, "later");
   engine::Handle<engine::GameObject> h(obj);
