@@ -136,12 +136,18 @@ void World::Enqueue(std::uint32_t slot) {
   auto& p = held_[slot]->Leaf().promise();
   const Wake w{p.wakeTime, p.wakeFrame, seq_++, slot};
   // Waits for the next frame come in order of time and sequence already: a list keeps
-  // them off the heap.
+  // them out of the sorted queue.
   if (w.time <= clock_.Time() && (soonHead_ == soon_.size() || soon_.back().time <= w.time)) {
     soon_.push_back(w);
   } else {
-    wakes_.push(w);
+    PushWake(w);
   }
+}
+
+void World::PushWake(const Wake& w) {
+  // Sorted, latest first: the next due is the last, and few routines wait at a time, so a
+  // search and a short move cost less than a heap's sifting both ways.
+  wakes_.insert(std::upper_bound(wakes_.begin(), wakes_.end(), w, std::greater<>()), w);
 }
 
 void World::Step(double dt) {
@@ -212,7 +218,7 @@ std::int64_t World::FramesToSkip(double dt, std::int64_t limit, bool drawn) {
   // The same tests as ResumeDueRoutines and ApplyDestructions, on the clock as it will
   // be; the nearest first, so that the searches after it are short.
   if (!wakes_.empty()) {
-    const double wake = wakes_.top().time;
+    const double wake = wakes_.back().time;
     due = std::min(due, clock_.FramesUntil(dt, due - 1, [wake](const Clock& c) { return wake <= c.Time() + kTimeEpsilon; }));
   }
   if (!destroys_.empty()) {
@@ -267,16 +273,16 @@ void World::ResumeDueRoutines() {
   // scheduled during this frame wait for the next one and sit at its end.
   for (;;) {
     const bool listDue = soonHead_ < soon_.size() && soon_[soonHead_].frame <= frame;
-    const bool heapDue = !wakes_.empty() && wakes_.top().time <= now;
-    if (!listDue && !heapDue) break;
-    const bool fromList = listDue && (!heapDue || soon_[soonHead_].time < wakes_.top().time ||
-                                      (soon_[soonHead_].time == wakes_.top().time && soon_[soonHead_].seq < wakes_.top().seq));
+    const bool queueDue = !wakes_.empty() && wakes_.back().time <= now;
+    if (!listDue && !queueDue) break;
+    const bool fromList = listDue && (!queueDue || soon_[soonHead_].time < wakes_.back().time ||
+                                      (soon_[soonHead_].time == wakes_.back().time && soon_[soonHead_].seq < wakes_.back().seq));
     std::uint32_t slot;
     if (fromList) {
       slot = soon_[soonHead_++].slot;
     } else {
-      const Wake w = wakes_.top();
-      wakes_.pop();
+      const Wake w = wakes_.back();
+      wakes_.pop_back();
       if (w.frame > frame) {
         notYet_.push_back(w);
         continue;
@@ -322,7 +328,7 @@ void World::ResumeDueRoutines() {
   }
   soon_.erase(soon_.begin(), soon_.begin() + static_cast<std::ptrdiff_t>(soonHead_));
   soonHead_ = 0;
-  for (const Wake& w : notYet_) wakes_.push(w);
+  for (const Wake& w : notYet_) PushWake(w);
 }
 
 void World::ApplyDestructions() {

@@ -152,6 +152,7 @@ class World {
   std::uint32_t Hold(std::shared_ptr<RoutineRecord> record);
   void Release(std::uint32_t slot);
   void Enqueue(std::uint32_t slot);
+  void PushWake(const Wake& w);
   struct PendingDestroy {
     Handle<GameObject> object;
     double due;
@@ -174,7 +175,7 @@ class World {
   // comes and is let go then.
   std::vector<std::shared_ptr<RoutineRecord>> held_;
   std::vector<std::uint32_t> freeSlots_;  // of held_
-  std::priority_queue<Wake, std::vector<Wake>, std::greater<>> wakes_;
+  std::vector<Wake> wakes_;  // latest first (see PushWake)
   std::vector<Wake> notYet_;  // due by time but not before the next frame; kept for its capacity
   std::vector<Wake> soon_;    // waits for the next frame, in the order scheduled (see ScheduleRoutine)
   std::size_t soonHead_ = 0;  // entries before it were taken in this frame's pass
