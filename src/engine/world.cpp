@@ -169,7 +169,7 @@ void World::Step(double dt) {
     const std::size_t n = toStart_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = toStart_[i];
-      if (!c || !c->enabled || !c->gameObject().activeInHierarchy()) continue;
+      if (!c || !c->enabled || !ActiveNow(c)) continue;
       toStart_[i] = nullptr;
       c->started_ = true;
       c->Start();

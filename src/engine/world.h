@@ -129,8 +129,8 @@ class World {
   void ApplyDestructions();
   void DestroyNow(GameObject* object);
   void ResumeDueRoutines();
-  bool ComponentRuns(Component* c) {
-    if (!c || !c->started_ || !c->enabled) return false;
+  bool ComponentRuns(Component* c) { return c && c->started_ && c->enabled && ActiveNow(c); }
+  bool ActiveNow(Component* c) {
     // Walking up to the root for every component every frame is the loop's main cost; the
     // answer only changes when some object's activity or parent does.
     if (c->activeEpoch_ != activationEpoch_) {
