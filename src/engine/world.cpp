@@ -132,8 +132,9 @@ void World::Release(std::uint32_t slot) {
   freeSlots_.push_back(slot);
 }
 
-void World::Enqueue(std::uint32_t slot) {
-  auto& p = held_[slot]->Leaf().promise();
+void World::Enqueue(std::uint32_t slot) { Enqueue(slot, held_[slot]->Leaf().promise()); }
+
+void World::Enqueue(std::uint32_t slot, const Routine::promise_type& p) {
   const Wake w{p.wakeTime, p.wakeFrame, seq_++, slot};
   // Waits for the next frame come in order of time and sequence already: a list keeps
   // them out of the sorted queue.
@@ -310,20 +311,22 @@ void World::ResumeDueRoutines() {
     record->running = true;
     leaf.resume();
     record->running = false;
-    if (showsProgress && !record->stopped && record->root && !record->root.done() &&
-        record->Leaf().promise().showsProgress)
+    const bool ended = !record->root || record->root.done();
+    // The wait it goes on to, unless it ended or was stopped.
+    const Routine::promise_type* next = ended || record->stopped ? nullptr : &record->Leaf().promise();
+    if (showsProgress && next && next->showsProgress)
       ++progress_;
     else
       ++activity_;
-    if (!record->root || record->root.done()) {
+    if (ended) {
       record->finished = true;
       record->DestroyFrame();
       Release(slot);
-    } else if (record->stopped) {
+    } else if (!next) {
       record->DestroyFrame();
       Release(slot);
     } else {
-      Enqueue(slot);
+      Enqueue(slot, *next);
     }
   }
   soon_.erase(soon_.begin(), soon_.begin() + static_cast<std::ptrdiff_t>(soonHead_));

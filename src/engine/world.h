@@ -152,6 +152,7 @@ class World {
   std::uint32_t Hold(std::shared_ptr<RoutineRecord> record);
   void Release(std::uint32_t slot);
   void Enqueue(std::uint32_t slot);
+  void Enqueue(std::uint32_t slot, const Routine::promise_type& wait);
   void PushWake(const Wake& w);
   struct PendingDestroy {
     Handle<GameObject> object;
