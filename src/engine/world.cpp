@@ -146,9 +146,12 @@ void World::Enqueue(std::uint32_t slot, const Routine::promise_type& p) {
 }
 
 void World::PushWake(const Wake& w) {
-  // Sorted, latest first: the next due is the last, and few routines wait at a time, so a
-  // search and a short move cost less than a heap's sifting both ways.
-  wakes_.insert(std::upper_bound(wakes_.begin(), wakes_.end(), w, std::greater<>()), w);
+  // Sorted, latest first: the next due is the last, and few routines wait at a time, so
+  // stepping the new entry past those due before it costs less than a heap's sifting.
+  wakes_.push_back(w);
+  std::size_t i = wakes_.size() - 1;
+  for (; i > 0 && w > wakes_[i - 1]; --i) wakes_[i] = wakes_[i - 1];
+  wakes_[i] = w;
 }
 
 void World::Step(double dt) {
