@@ -32,6 +32,19 @@ bool IsTimed(Component::FrameUse use) {
   return use == Component::FrameUse::Timed || use == Component::FrameUse::Moving;
 }
 
+// Drops the nulls of a list and the numbers kept beside its entries.
+void CompactNumbered(std::vector<Component*>& list, std::vector<std::uint64_t>& numbers) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i]) {
+      list[kept] = list[i];
+      numbers[kept] = numbers[i];
+      ++kept;
+    }
+  list.resize(kept);
+  numbers.resize(kept);
+}
+
 void CallOnDestroy(GameObject* o) {
   for (auto& c : o->Components()) c->OnDestroy();
   for (GameObject* ch : o->Children()) CallOnDestroy(ch);
@@ -92,18 +105,24 @@ void World::RegisterForUpdate(Component* c) {
   c->inUpdateList_ = true;
   ++activity_;
   updatables_.push_back(c);
+  updateOrder_.push_back(nextUpdateOrder_++);
 }
 
 void World::RegisterComponent(Component* c) {
-  RegisterForUpdate(c);
+  // In the update list from the start, but it joins the list the frame loops walk only
+  // when it starts: until then it cannot run, and most components of a scene wait long
+  // (a hidden panel's). Its number keeps its place.
+  c->inUpdateList_ = true;
+  ++activity_;
   toStart_.push_back(c);
+  startOrder_.push_back(nextUpdateOrder_++);
   MarkActivationChanged();
 }
 
 void World::UnregisterComponent(Component* c) {
   // A component sits in the update list only while it says so, and waits to start only
   // until it has: a destroyed card's components are in neither, and the lists are long.
-  if (c->inUpdateList_) {
+  if (c->inUpdateList_ && c->started_) {
     std::replace(updatables_.begin(), updatables_.end(), c, static_cast<Component*>(nullptr));
     nullsLeft_ = true;
   }
@@ -176,10 +195,16 @@ void World::Step(double dt) {
       if (!c || !c->enabled || !ActiveNow(c)) continue;
       toStart_[i] = nullptr;
       c->started_ = true;
+      if (c->inUpdateList_) {
+        const std::uint64_t order = startOrder_[i];
+        const auto at = std::upper_bound(updateOrder_.begin(), updateOrder_.end(), order) - updateOrder_.begin();
+        updatables_.insert(updatables_.begin() + at, c);
+        updateOrder_.insert(updateOrder_.begin() + at, order);
+      }
       c->Start();
       if (!c->emptyStart_) ++activity_;
     }
-    std::erase(toStart_, nullptr);
+    CompactNumbered(toStart_, startOrder_);
   }
 
   const float fdt = clock_.DeltaTime();
@@ -196,7 +221,7 @@ void World::Step(double dt) {
       dropped = true;
     }
   }
-  if (dropped) std::erase(updatables_, nullptr);
+  if (dropped) CompactNumbered(updatables_, updateOrder_);
 
   ResumeDueRoutines();
   ApplyDestructions();
@@ -350,8 +375,8 @@ void World::ApplyDestructions() {
   std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.object; });
   if (!nullsLeft_) return;
   nullsLeft_ = false;
-  std::erase(updatables_, nullptr);
-  std::erase(toStart_, nullptr);
+  CompactNumbered(updatables_, updateOrder_);
+  CompactNumbered(toStart_, startOrder_);
 }
 
 void World::DestroyNow(GameObject* object) {

@@ -170,8 +170,14 @@ class World {
   // Before the roots, so that it outlives them: OnDestroy hooks may still reach it.
   std::vector<std::shared_ptr<void>> locals_;  // by NextLocalIndex's numbers
   std::vector<std::unique_ptr<GameObject>> roots_;
+  // The started components that update, and those waiting to start, each with its number
+  // in the order of registration (kept beside it, also for nulls): a component that starts
+  // takes its place among the others by it, as if it had been in the list all along.
   std::vector<Component*> updatables_;   // nulls are compacted after the update phase
+  std::vector<std::uint64_t> updateOrder_;
   std::vector<Component*> toStart_;
+  std::vector<std::uint64_t> startOrder_;
+  std::uint64_t nextUpdateOrder_ = 0;
   // The queued routines, owned: one stopped while queued reads as not alive when its turn
   // comes and is let go then.
   std::vector<std::shared_ptr<RoutineRecord>> held_;

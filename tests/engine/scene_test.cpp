@@ -60,6 +60,28 @@ TEST_F(SceneTest, StartWaitsForFirstActivation) {
   EXPECT_EQ(log, (std::vector<std::string>{"h.Awake", "h.Start", "h.Update", "h.Update"}));
 }
 
+// A component that starts late updates in the place its registration gave it, before
+// those registered after it, whichever started first.
+TEST_F(SceneTest, ALateStarterUpdatesInItsPlace) {
+  auto make = [&](const char* tag, bool active) {
+    return world.Instantiate([tag, active](engine::GameObject& o) {
+      o.SetActive(active);
+      o.AddComponent<Hooks>(tag);
+    });
+  };
+  make("a", true);
+  auto* b = make("b", false);
+  make("c", true);
+  world.Step(0.1);
+  log.clear();
+  b->SetActive(true);
+  world.Step(0.1);
+  make("d", true);
+  world.Step(0.1);
+  EXPECT_EQ(log, (std::vector<std::string>{"b.Start", "a.Update", "b.Update", "c.Update", "d.Awake", "d.Start",
+                                           "a.Update", "b.Update", "c.Update", "d.Update"}));
+}
+
 struct Destroyer : engine::Component {
   engine::GameObject* target = nullptr;
   bool seenDuringFrame = false;
