@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "engine/hit_test.h"
 #include "engine/log.h"
@@ -9,12 +10,6 @@
 
 namespace engine {
 namespace {
-// Per thread: each thread may run a world of its own (the simulator plays several games at
-// once), and the components' instances are per thread for the same reason.
-World*& CurrentWorld() {
-  thread_local World* w = nullptr;
-  return w;
-}
 // Frame times accumulate rounding error; a wait is over when it is this close.
 constexpr double kTimeEpsilon = 1e-6;
 
@@ -37,6 +32,19 @@ bool IsTimed(Component::FrameUse use) {
   return use == Component::FrameUse::Timed || use == Component::FrameUse::Moving;
 }
 
+// Drops the nulls of a list and the numbers kept beside its entries.
+void CompactNumbered(std::vector<Component*>& list, std::vector<std::uint64_t>& numbers) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i]) {
+      list[kept] = list[i];
+      numbers[kept] = numbers[i];
+      ++kept;
+    }
+  list.resize(kept);
+  numbers.resize(kept);
+}
+
 void CallOnDestroy(GameObject* o) {
   for (auto& c : o->Components()) c->OnDestroy();
   for (GameObject* ch : o->Children()) CallOnDestroy(ch);
@@ -44,8 +52,8 @@ void CallOnDestroy(GameObject* o) {
 }  // namespace
 
 World::World() : settings_(std::make_unique<SettingsStore>()) {
-  previous_ = CurrentWorld();
-  CurrentWorld() = this;
+  previous_ = current_;
+  current_ = this;
 }
 
 World::~World() {
@@ -55,10 +63,8 @@ World::~World() {
   updatables_.clear();
   toStart_.clear();
   roots_.clear();
-  if (CurrentWorld() == this) CurrentWorld() = previous_;
+  if (current_ == this) current_ = previous_;
 }
-
-World* World::Current() { return CurrentWorld(); }
 
 std::size_t World::NextLocalIndex() {
   static std::atomic<std::size_t> next{0};
@@ -99,30 +105,72 @@ void World::RegisterForUpdate(Component* c) {
   c->inUpdateList_ = true;
   ++activity_;
   updatables_.push_back(c);
+  updateOrder_.push_back(nextUpdateOrder_++);
 }
 
 void World::RegisterComponent(Component* c) {
-  RegisterForUpdate(c);
+  // In the update list from the start, but it joins the list the frame loops walk only
+  // when it starts: until then it cannot run, and most components of a scene wait long
+  // (a hidden panel's). Its number keeps its place.
+  c->inUpdateList_ = true;
+  ++activity_;
   toStart_.push_back(c);
+  startOrder_.push_back(nextUpdateOrder_++);
   MarkActivationChanged();
 }
 
 void World::UnregisterComponent(Component* c) {
+  // A component sits in the update list only while it says so, and waits to start only
+  // until it has: a destroyed card's components are in neither, and the lists are long.
+  if (c->inUpdateList_ && c->started_) {
+    std::replace(updatables_.begin(), updatables_.end(), c, static_cast<Component*>(nullptr));
+    nullsLeft_ = true;
+  }
   c->inUpdateList_ = false;
-  std::replace(updatables_.begin(), updatables_.end(), c, static_cast<Component*>(nullptr));
-  std::replace(toStart_.begin(), toStart_.end(), c, static_cast<Component*>(nullptr));
+  if (!c->started_) {
+    std::replace(toStart_.begin(), toStart_.end(), c, static_cast<Component*>(nullptr));
+    nullsLeft_ = true;
+  }
 }
 
-void World::ScheduleRoutine(std::shared_ptr<RoutineRecord> record) {
-  auto& p = record->Leaf().promise();
-  Wake w{p.wakeTime, p.wakeFrame, seq_++, std::move(record)};
-  // Waits for the next frame come in order of time and sequence already: a list keeps
-  // them off the heap.
-  if (w.time <= clock_.Time() && (soonHead_ == soon_.size() || soon_.back().time <= w.time)) {
-    soon_.push_back(std::move(w));
-  } else {
-    wakes_.push(std::move(w));
+void World::ScheduleRoutine(std::shared_ptr<RoutineRecord> record) { Enqueue(Hold(std::move(record))); }
+
+std::uint32_t World::Hold(std::shared_ptr<RoutineRecord> record) {
+  if (freeSlots_.empty()) {
+    held_.push_back(std::move(record));
+    return static_cast<std::uint32_t>(held_.size() - 1);
   }
+  const std::uint32_t slot = freeSlots_.back();
+  freeSlots_.pop_back();
+  held_[slot] = std::move(record);
+  return slot;
+}
+
+void World::Release(std::uint32_t slot) {
+  held_[slot].reset();
+  freeSlots_.push_back(slot);
+}
+
+void World::Enqueue(std::uint32_t slot) { Enqueue(slot, held_[slot]->Leaf().promise()); }
+
+void World::Enqueue(std::uint32_t slot, const Routine::promise_type& p) {
+  const Wake w{p.wakeTime, p.wakeFrame, seq_++, slot};
+  // Waits for the next frame come in order of time and sequence already: a list keeps
+  // them out of the sorted queue.
+  if (w.time <= clock_.Time() && (soonHead_ == soon_.size() || soon_.back().time <= w.time)) {
+    soon_.push_back(w);
+  } else {
+    PushWake(w);
+  }
+}
+
+void World::PushWake(const Wake& w) {
+  // Sorted, latest first: the next due is the last, and few routines wait at a time, so
+  // stepping the new entry past those due before it costs less than a heap's sifting.
+  wakes_.push_back(w);
+  std::size_t i = wakes_.size() - 1;
+  for (; i > 0 && w > wakes_[i - 1]; --i) wakes_[i] = wakes_[i - 1];
+  wakes_[i] = w;
 }
 
 void World::Step(double dt) {
@@ -144,13 +192,19 @@ void World::Step(double dt) {
     const std::size_t n = toStart_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = toStart_[i];
-      if (!c || !c->enabled || !c->gameObject().activeInHierarchy()) continue;
+      if (!c || !c->enabled || !ActiveNow(c)) continue;
       toStart_[i] = nullptr;
       c->started_ = true;
+      if (c->inUpdateList_) {
+        const std::uint64_t order = startOrder_[i];
+        const auto at = std::upper_bound(updateOrder_.begin(), updateOrder_.end(), order) - updateOrder_.begin();
+        updatables_.insert(updatables_.begin() + at, c);
+        updateOrder_.insert(updateOrder_.begin() + at, order);
+      }
       c->Start();
       if (!c->emptyStart_) ++activity_;
     }
-    std::erase(toStart_, nullptr);
+    CompactNumbered(toStart_, startOrder_);
   }
 
   const float fdt = clock_.DeltaTime();
@@ -167,7 +221,7 @@ void World::Step(double dt) {
       dropped = true;
     }
   }
-  if (dropped) std::erase(updatables_, nullptr);
+  if (dropped) CompactNumbered(updatables_, updateOrder_);
 
   ResumeDueRoutines();
   ApplyDestructions();
@@ -183,8 +237,8 @@ std::int64_t World::FramesToSkip(double dt, std::int64_t limit, bool drawn) {
   // Waits for the next frame: only tweens may be waited over, up to the frame that ends one.
   const float fdt = FrameDelta(dt);
   for (std::size_t i = soonHead_; i < soon_.size(); ++i) {
-    const RoutineRecord* r = soon_[i].record.get();
-    if (!r || !r->Alive()) continue;  // dropped unresumed on any frame
+    const RoutineRecord* r = held_[soon_[i].slot].get();
+    if (!r->Alive()) continue;  // dropped unresumed on any frame
     const auto& p = r->Leaf().promise();
     if (!p.tweenElapsed || drawn) return 0;
     due = std::min(due, TweenEndsIn(*p.tweenElapsed, p.tweenEnd, fdt, due - 1));
@@ -193,7 +247,7 @@ std::int64_t World::FramesToSkip(double dt, std::int64_t limit, bool drawn) {
   // The same tests as ResumeDueRoutines and ApplyDestructions, on the clock as it will
   // be; the nearest first, so that the searches after it are short.
   if (!wakes_.empty()) {
-    const double wake = wakes_.top().time;
+    const double wake = wakes_.back().time;
     due = std::min(due, clock_.FramesUntil(dt, due - 1, [wake](const Clock& c) { return wake <= c.Time() + kTimeEpsilon; }));
   }
   if (!destroys_.empty()) {
@@ -218,8 +272,8 @@ void World::SkipFrames(std::int64_t frames, double dt) {
   const float fdt = clock_.DeltaTime();
   // The tweens stay in the list, in their order, and gain the time as each resumption would.
   for (std::size_t i = soonHead_; i < soon_.size(); ++i) {
-    const RoutineRecord* r = soon_[i].record.get();
-    if (!r || !r->Alive()) continue;
+    const RoutineRecord* r = held_[soon_[i].slot].get();
+    if (!r->Alive()) continue;
     if (float* elapsed = r->Leaf().promise().tweenElapsed) {
       float e = *elapsed;
       for (std::int64_t f = 0; f < frames; ++f) e += fdt;
@@ -248,25 +302,29 @@ void World::ResumeDueRoutines() {
   // scheduled during this frame wait for the next one and sit at its end.
   for (;;) {
     const bool listDue = soonHead_ < soon_.size() && soon_[soonHead_].frame <= frame;
-    const bool heapDue = !wakes_.empty() && wakes_.top().time <= now;
-    if (!listDue && !heapDue) break;
-    const bool fromList = listDue && (!heapDue || soon_[soonHead_].time < wakes_.top().time ||
-                                      (soon_[soonHead_].time == wakes_.top().time && soon_[soonHead_].seq < wakes_.top().seq));
-    std::shared_ptr<RoutineRecord> record;
+    const bool queueDue = !wakes_.empty() && wakes_.back().time <= now;
+    if (!listDue && !queueDue) break;
+    const bool fromList = listDue && (!queueDue || soon_[soonHead_].time < wakes_.back().time ||
+                                      (soon_[soonHead_].time == wakes_.back().time && soon_[soonHead_].seq < wakes_.back().seq));
+    std::uint32_t slot;
     if (fromList) {
-      record = std::move(soon_[soonHead_++].record);
+      slot = soon_[soonHead_++].slot;
     } else {
-      // Moving the entry out before the pop spares the handle's reference counting; the
-      // heap orders by time and sequence only, which stay.
-      Wake w = std::move(const_cast<Wake&>(wakes_.top()));
-      wakes_.pop();
+      const Wake w = wakes_.back();
+      wakes_.pop_back();
       if (w.frame > frame) {
-        notYet_.push_back(std::move(w));
+        notYet_.push_back(w);
         continue;
       }
-      record = std::move(w.record);
+      slot = w.slot;
     }
-    if (!record || !record->Alive()) continue;
+    // By pointer: held_ may grow while the routine runs (it may start others), the record
+    // does not move.
+    RoutineRecord* record = held_[slot].get();
+    if (!record->Alive()) {
+      Release(slot);
+      continue;
+    }
     Routine::Handle leaf = record->Leaf();  // not const: the browser build's resume() is not const
     auto& p = leaf.promise();
     // A step of progress (a tween short of its end) is no activity, as long as the
@@ -281,23 +339,27 @@ void World::ResumeDueRoutines() {
     record->running = true;
     leaf.resume();
     record->running = false;
-    if (showsProgress && !record->stopped && record->root && !record->root.done() &&
-        record->Leaf().promise().showsProgress)
+    const bool ended = !record->root || record->root.done();
+    // The wait it goes on to, unless it ended or was stopped.
+    const Routine::promise_type* next = ended || record->stopped ? nullptr : &record->Leaf().promise();
+    if (showsProgress && next && next->showsProgress)
       ++progress_;
     else
       ++activity_;
-    if (!record->root || record->root.done()) {
+    if (ended) {
       record->finished = true;
       record->DestroyFrame();
-    } else if (record->stopped) {
+      Release(slot);
+    } else if (!next) {
       record->DestroyFrame();
+      Release(slot);
     } else {
-      ScheduleRoutine(std::move(record));
+      Enqueue(slot, *next);
     }
   }
   soon_.erase(soon_.begin(), soon_.begin() + static_cast<std::ptrdiff_t>(soonHead_));
   soonHead_ = 0;
-  for (auto& w : notYet_) wakes_.push(std::move(w));
+  for (const Wake& w : notYet_) PushWake(w);
 }
 
 void World::ApplyDestructions() {
@@ -311,15 +373,19 @@ void World::ApplyDestructions() {
     if (o) DestroyNow(o);
   }
   std::erase_if(destroys_, [](const PendingDestroy& d) { return !d.object; });
-  if (std::any_of(updatables_.begin(), updatables_.end(), [](Component* c) { return !c; }))
-    std::erase(updatables_, nullptr);
-  std::erase(toStart_, nullptr);
+  if (!nullsLeft_) return;
+  nullsLeft_ = false;
+  CompactNumbered(updatables_, updateOrder_);
+  CompactNumbered(toStart_, startOrder_);
 }
 
 void World::DestroyNow(GameObject* object) {
   ++activity_;
   CallOnDestroy(object);
-  std::vector<GameObject*> stack{object};
+  // The walk's stack keeps its capacity from one destruction to the next (a card a hand
+  // goes); a destruction inside the walk, should one ever come, gets a stack of its own.
+  std::vector<GameObject*> stack = std::exchange(destroyStack_, {});
+  stack.push_back(object);
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
@@ -327,8 +393,9 @@ void World::DestroyNow(GameObject* object) {
       c->StopAllRoutines();
       UnregisterComponent(c.get());
     }
-    for (GameObject* ch : o->Children()) stack.push_back(ch);
+    for (auto& ch : o->children_) stack.push_back(ch.get());
   }
+  destroyStack_ = std::move(stack);
   auto& owner = object->parent_ ? object->parent_->children_ : roots_;
   auto it = std::find_if(owner.begin(), owner.end(), [&](auto& p) { return p.get() == object; });
   if (it != owner.end()) owner.erase(it);  // frees the tree; handles to it read empty

@@ -33,7 +33,8 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  static World* Current();
+  // Inline: every wait of every routine asks for it.
+  static World* Current() { return current_; }
 
   Clock& clock() { return clock_; }
   const Clock& clock() const { return clock_; }
@@ -121,12 +122,15 @@ class World {
   }
 
  private:
+  // Per thread: each thread may run a world of its own (the simulator plays several games at
+  // once), and the components' instances are per thread for the same reason.
+  static inline thread_local World* current_ = nullptr;
   static std::size_t NextLocalIndex();
   void ApplyDestructions();
   void DestroyNow(GameObject* object);
   void ResumeDueRoutines();
-  bool ComponentRuns(Component* c) {
-    if (!c || !c->started_ || !c->enabled) return false;
+  bool ComponentRuns(Component* c) { return c && c->started_ && c->enabled && ActiveNow(c); }
+  bool ActiveNow(Component* c) {
     // Walking up to the root for every component every frame is the loop's main cost; the
     // answer only changes when some object's activity or parent does.
     if (c->activeEpoch_ != activationEpoch_) {
@@ -136,15 +140,20 @@ class World {
     return c->activeCached_;
   }
 
+  // A queued routine, by its slot in held_: plain values are cheap to reorder, and a routine
+  // keeps its slot from one wait to the next, so resuming one moves no owning pointer.
   struct Wake {
     double time;
     std::int64_t frame;
     std::uint64_t seq;
-    // Owning: taking an entry then moves it instead of locking a weak one; a routine stopped
-    // meanwhile reads as not alive and is dropped.
-    std::shared_ptr<RoutineRecord> record;
+    std::uint32_t slot;
     bool operator>(const Wake& o) const { return time != o.time ? time > o.time : seq > o.seq; }
   };
+  std::uint32_t Hold(std::shared_ptr<RoutineRecord> record);
+  void Release(std::uint32_t slot);
+  void Enqueue(std::uint32_t slot);
+  void Enqueue(std::uint32_t slot, const Routine::promise_type& wait);
+  void PushWake(const Wake& w);
   struct PendingDestroy {
     Handle<GameObject> object;
     double due;
@@ -161,13 +170,25 @@ class World {
   // Before the roots, so that it outlives them: OnDestroy hooks may still reach it.
   std::vector<std::shared_ptr<void>> locals_;  // by NextLocalIndex's numbers
   std::vector<std::unique_ptr<GameObject>> roots_;
+  // The started components that update, and those waiting to start, each with its number
+  // in the order of registration (kept beside it, also for nulls): a component that starts
+  // takes its place among the others by it, as if it had been in the list all along.
   std::vector<Component*> updatables_;   // nulls are compacted after the update phase
+  std::vector<std::uint64_t> updateOrder_;
   std::vector<Component*> toStart_;
-  std::priority_queue<Wake, std::vector<Wake>, std::greater<>> wakes_;
+  std::vector<std::uint64_t> startOrder_;
+  std::uint64_t nextUpdateOrder_ = 0;
+  // The queued routines, owned: one stopped while queued reads as not alive when its turn
+  // comes and is let go then.
+  std::vector<std::shared_ptr<RoutineRecord>> held_;
+  std::vector<std::uint32_t> freeSlots_;  // of held_
+  std::vector<Wake> wakes_;  // latest first (see PushWake)
   std::vector<Wake> notYet_;  // due by time but not before the next frame; kept for its capacity
   std::vector<Wake> soon_;    // waits for the next frame, in the order scheduled (see ScheduleRoutine)
   std::size_t soonHead_ = 0;  // entries before it were taken in this frame's pass
   std::vector<PendingDestroy> destroys_;
+  std::vector<GameObject*> destroyStack_;  // DestroyNow's walk, kept for its capacity
+  bool nullsLeft_ = false;  // unregistering left nulls in the update or start list
   std::uint64_t seq_ = 0;
   World* previous_ = nullptr;
   bool activationChanged_ = true;  // Start candidates are rescanned only after a change

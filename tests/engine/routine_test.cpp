@@ -58,6 +58,20 @@ struct Recorder : engine::Component {
     co_await Child();
     steps.push_back("parent end");
   }
+  // Writes "name@frame" after each wait: Seconds(w), or NextFrame for a negative w.
+  Routine Logs(std::string name, std::vector<double> waits) {
+    for (double w : waits) {
+      if (w < 0) co_await NextFrame();
+      else co_await Seconds(w);
+      steps.push_back(name + "@" + std::to_string(world().clock().FrameCount()));
+    }
+  }
+  Routine Spawns() {
+    co_await Seconds(0.1);
+    StartRoutine(Logs("N", {-1}));
+    StartRoutine(Logs("Z", {0}));
+    steps.push_back("S@" + std::to_string(world().clock().FrameCount()));
+  }
 };
 
 struct RoutineTest : ::testing::Test {
@@ -119,6 +133,24 @@ TEST_F(RoutineTest, NextFrameResumesOncePerFrame) {
   world.Step(0.01);
   EXPECT_EQ(rec->steps.size(), 3u);
   EXPECT_EQ(rec->framesAlive, 0);
+}
+
+// Due routines resume by wake time, then in the order they were scheduled; one started
+// while others resume waits for the next frame; a routine stopped while it waits never
+// resumes, and one started after it does, at its own time.
+TEST_F(RoutineTest, DueRoutinesResumeByWakeTimeThenScheduleOrder) {
+  rec->StartRoutine(rec->Logs("A", {0.2}));
+  rec->StartRoutine(rec->Logs("B", {-1, -1, -1}));
+  rec->StartRoutine(rec->Logs("C", {0.2}));
+  auto d = rec->StartRoutine(rec->Logs("D", {0.2}));
+  rec->StartRoutine(rec->Spawns());
+  d.Stop();
+  for (int f = 0; f < 3; ++f) world.Step(0.1);
+  rec->StartRoutine(rec->Logs("F", {-1}));
+  world.Step(0.1);
+  EXPECT_EQ(rec->steps, (std::vector<std::string>{"B@1", "S@1", "B@2", "N@2", "Z@2", "A@2", "C@2", "B@3", "F@4"}));
+  EXPECT_EQ(rec->framesAlive, 0);
+  EXPECT_EQ(world.RoutineCount(), 0u);
 }
 
 TEST_F(RoutineTest, StoppingItselfFinishesTheStepThenEnds) {

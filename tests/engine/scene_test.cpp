@@ -60,6 +60,28 @@ TEST_F(SceneTest, StartWaitsForFirstActivation) {
   EXPECT_EQ(log, (std::vector<std::string>{"h.Awake", "h.Start", "h.Update", "h.Update"}));
 }
 
+// A component that starts late updates in the place its registration gave it, before
+// those registered after it, whichever started first.
+TEST_F(SceneTest, ALateStarterUpdatesInItsPlace) {
+  auto make = [&](const char* tag, bool active) {
+    return world.Instantiate([tag, active](engine::GameObject& o) {
+      o.SetActive(active);
+      o.AddComponent<Hooks>(tag);
+    });
+  };
+  make("a", true);
+  auto* b = make("b", false);
+  make("c", true);
+  world.Step(0.1);
+  log.clear();
+  b->SetActive(true);
+  world.Step(0.1);
+  make("d", true);
+  world.Step(0.1);
+  EXPECT_EQ(log, (std::vector<std::string>{"b.Start", "a.Update", "b.Update", "c.Update", "d.Awake", "d.Start",
+                                           "a.Update", "b.Update", "c.Update", "d.Update"}));
+}
+
 struct Destroyer : engine::Component {
   engine::GameObject* target = nullptr;
   bool seenDuringFrame = false;
@@ -81,6 +103,33 @@ TEST_F(SceneTest, DestructionTakesEffectAtTheEndOfTheFrame) {
   EXPECT_FALSE(handle);
   EXPECT_EQ(world.Find("victim"), nullptr);
   EXPECT_EQ(log.back(), "v.OnDestroy");
+}
+
+// A destroyed component leaves the start and update lists whatever stage it had reached
+// (never started, updating, out of the update list): the next passes over them must not
+// reach it.
+TEST_F(SceneTest, DestroyedComponentsLeaveTheFrameLists) {
+  auto* hidden = world.Instantiate([](engine::GameObject& o) {
+    o.SetActive(false);
+    o.AddComponent<Hooks>("hidden");
+  });
+  auto* idle = world.Instantiate([](engine::GameObject& o) { o.AddComponent<engine::Text>(); });
+  auto* gone = world.Instantiate([](engine::GameObject& o) { o.AddComponent<Hooks>("gone"); });
+  auto* live = world.Instantiate([](engine::GameObject& o) { o.AddComponent<Hooks>("live"); });
+  world.Step(0.1);  // the text's Update has nothing to do: it leaves the update list
+  world.Destroy(hidden);
+  world.Destroy(idle);
+  world.Destroy(gone);
+  world.Step(0.1);
+  log.clear();
+  world.Instantiate([](engine::GameObject& o) { o.AddComponent<Hooks>("late"); });
+  live->SetActive(false);
+  live->SetActive(true);
+  world.Step(0.1);
+  world.Step(0.1);
+  EXPECT_EQ(log, (std::vector<std::string>{"late.Awake", "late.Start", "live.Update", "late.Update", "live.Update",
+                                           "late.Update"}));
+  EXPECT_EQ(world.ObjectCount(), 2u);
 }
 
 TEST_F(SceneTest, DelayedDestroyWaitsItsTime) {
