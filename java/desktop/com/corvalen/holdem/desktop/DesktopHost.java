@@ -112,7 +112,10 @@ public final class DesktopHost {
         });
         frame.add(view);
         frame.pack();
-        frame.setLocationRelativeTo(null);
+        // A tour's window stays where it opens. Xvfb has no window manager, and there a move
+        // right after the window maps can reach AWT out of order: AWT keeps the first place,
+        // and the tour's clicks and captures miss by the difference.
+        if (options.tour == null) frame.setLocationRelativeTo(null);
         frame.setVisible(true);
         new Timer(1000, e -> refillTickets()).start();
 
