@@ -74,16 +74,9 @@ final class RobotTour extends Thread {
         // Generous waits: a loaded CI machine starts the JVM and the first frame slowly.
         if (!waitFor("launch state sent", 60)) return false;
         Thread.sleep(3000);
-        waitForSteadyPlace();
         save(robot, "desktop_host_lobby.png");
-        // A click that missed (the lobby still settling on a loaded machine) is made again
-        // while no ticket has been spent; a taken click spends one within a frame.
-        boolean seated = false;
-        for (int i = 0; i < 3 && !seated; i++) {
-            click(robot, PLAY);
-            seated = waitFor("ticket spent", 10);
-        }
-        if (!seated) return false;
+        click(robot, PLAY);
+        if (!waitFor("ticket spent", 30)) return false;
         Thread.sleep(4500);
         save(robot, "desktop_host_table.png");
         BufferedImage last = null;
@@ -100,24 +93,6 @@ final class RobotTour extends Thread {
         System.out.println("[tour] the hand ended with " + log.stream().filter(l -> l.startsWith("analytics game_result_"))
                 .findFirst().orElse("?"));
         return showdown;
-    }
-
-    // On a loaded machine the window's place on the screen reaches AWT late: it can still
-    // report the corner the window opened at after the window was centred, and every click
-    // and capture would then miss by the difference.
-    private void waitForSteadyPlace() throws InterruptedException {
-        Point last = onScreen(new int[] {0, 0});
-        long steadySince = System.nanoTime();
-        for (long end = steadySince + 10_000_000_000L; System.nanoTime() < end;) {
-            Thread.sleep(200);
-            Point now = onScreen(new int[] {0, 0});
-            if (!now.equals(last)) {
-                last = now;
-                steadySince = System.nanoTime();
-            } else if (System.nanoTime() - steadySince >= 1_000_000_000L) {
-                return;
-            }
-        }
     }
 
     private Point onScreen(int[] at) throws InterruptedException {
