@@ -166,8 +166,10 @@ void ChipManager::Update(float /*dt*/) {
 
 std::int64_t ChipManager::FramesUntilDue(const engine::Clock& clock, double dt, std::int64_t limit) const {
   if (!isInitialized || numChip >= MAX_CHIPS) return limit + 1;  // its next Update only leaves the list
-  // A due time too far ahead is pulled in at once; it only grows further from a clock
-  // that runs on, so a frame that found it in range finds it so until the refill.
+  // A due time too far ahead is pulled in at once, on the next frame; it only grows
+  // further from a clock that runs on, so a frame that found it in range finds it so until
+  // the refill.
+  if (recoverTime > clock.NowSeconds() + kRecoverIntervalSeconds + 1) return 1;
   return clock.FramesUntil(dt, limit, [this](const engine::Clock& c) { return recoverTime - c.NowSeconds() < 1; });
 }
 

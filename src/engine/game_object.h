@@ -94,6 +94,10 @@ class Component : public Object {
     return limit + 1;
   }
   virtual void SkipFrames(std::int64_t /*frames*/, float /*dt*/) {}
+  // OnChange: whether its Update would change anything if it ran now. The frame after one
+  // in which something happened is skipped only when no running component says yes; a
+  // component that cannot tell cheaply says yes.
+  virtual bool WouldActNow() const { return true; }
 
  protected:
   // A component whose Update has nothing to do can leave the per-frame list and come back

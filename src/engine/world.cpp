@@ -229,9 +229,13 @@ void World::Step(double dt) {
 }
 
 std::int64_t World::FramesToSkip(double dt, std::int64_t limit, bool drawn) {
-  if (limit <= 0 || activity_ != activityMark_ || activationChanged_ || inbox_.HasMessages() ||
-      settings_->HasChanges() || (drawn && progress_ != progressMark_))
+  if (limit <= 0 || activationChanged_ || inbox_.HasMessages() || settings_->HasChanges() ||
+      (drawn && progress_ != progressMark_))
     return 0;
+  // What happened last frame is only ever followed by the components that poll for it: the
+  // next frame can be skipped too when none of them would act on it. A window draws it.
+  const bool afterActivity = activity_ != activityMark_;
+  if (afterActivity && drawn) return 0;
   // Due is the first frame k (1: the next) in which something acts; k - 1 can be skipped.
   std::int64_t due = limit + 1;
   // Waits for the next frame: only tweens may be waited over, up to the frame that ends one.
@@ -261,6 +265,7 @@ std::int64_t World::FramesToSkip(double dt, std::int64_t limit, bool drawn) {
     if (!ComponentRuns(c)) continue;
     const Component::FrameUse use = c->Use();
     if (use == Component::FrameUse::EveryFrame || (drawn && use == Component::FrameUse::Moving)) return 0;
+    if (afterActivity && use == Component::FrameUse::OnChange && c->WouldActNow()) return 0;
     if (IsTimed(use)) due = std::min(due, c->FramesUntilDue(clock_, dt, due - 1));
   }
   return due - 1;

@@ -67,14 +67,16 @@ class World {
   // updating component only follows such changes or the clock does nothing that stepping
   // it would show: FramesToSkip counts how many of the next frames (at most `limit`) are
   // such, and SkipFrames moves the clock over them as stepping would, so that the frame
-  // after them behaves exactly as if every frame had been stepped. Zero after any frame
-  // in which something happened: the one after it is always stepped. A tween's frames
+  // after them behaves exactly as if every frame had been stepped. After a frame in which
+  // something happened, zero while a component that follows changes would act on it
+  // (WouldActNow), or when `drawn`. A tween's frames
   // (TweenFrame), a motion's (FrameUse::Moving) and the frame after a step of progress
   // (ProgressSeconds) only show progress, which nobody sees headless; `drawn` (a window
   // asking whether it may sleep) counts them as due.
   std::int64_t FramesToSkip(double dt, std::int64_t limit, bool drawn = false);
   void SkipFrames(std::int64_t frames, double dt);
-  // Something changed outside a frame (a press, a started routine): the next frame is stepped.
+  // Something changed outside a frame (a press, a started routine): the pollers are asked
+  // before the next frame is skipped, and a window draws it.
   void NoteActivity() { ++activity_; }
 
   // The session is ending cleanly (the window closed, the host stopped the game): what a

@@ -14,12 +14,18 @@ class SoundSwitchFollower : public engine::Component {
   void Awake() override { Follow(); }
   void Update(float) override { Follow(); }
   FrameUse Use() const override { return FrameUse::OnChange; }
+  bool WouldActNow() const override {
+    const auto* source = GetComponent<engine::AudioSource>();
+    return source && !(source->volume == Volume());  // NaN: acts, as it would
+  }
 
  private:
-  void Follow() {
-    auto* source = GetComponent<engine::AudioSource>();
+  float Volume() const {
     const auto* sound = CorvalenGame::TexasHoldEm::SoundManager::instance;
-    if (source) source->volume = volume * (sound && sound->audioSource ? sound->audioSource->volume : 1.0f);
+    return volume * (sound && sound->audioSource ? sound->audioSource->volume : 1.0f);
+  }
+  void Follow() {
+    if (auto* source = GetComponent<engine::AudioSource>()) source->volume = Volume();
   }
 };
 

@@ -4,6 +4,8 @@
 
 namespace scene {
 
+bool TableModeSwitch::WouldActNow() const { return !applied_ || (game && game->IsTableOpen()) != tableOpen_; }
+
 void TableModeSwitch::Apply() {
   const bool open = game && game->IsTableOpen();
   if (applied_ && open == tableOpen_) return;

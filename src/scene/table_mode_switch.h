@@ -22,6 +22,7 @@ class TableModeSwitch : public engine::Component {
   void Awake() override { Apply(); }
   void Update(float) override { Apply(); }
   FrameUse Use() const override { return FrameUse::OnChange; }
+  bool WouldActNow() const override;
 
  private:
   void Apply();

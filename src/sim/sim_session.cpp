@@ -321,7 +321,8 @@ struct Simulator::Impl {
 
   // What Drive leaves for the frames after it, if nothing else changes: nothing (those
   // frames may be skipped), a wallet wait that counts them, or a lobby that marks each
-  // as progress. No: it acted or counts frames, so the next one is stepped.
+  // as progress. No: it acted or counts frames, so the next one is stepped; the world
+  // only steps the frame after a press when something in it would act.
   enum class Idle { No, Yes, WaitingForWallet, Progressing };
 
   Idle Drive() {
@@ -358,8 +359,11 @@ struct Simulator::Impl {
       }
     }
     if (refs.panel->IsShowingResult()) {
-      if (refs.closeResult.object && refs.closeResult.object->activeInHierarchy() && Tap(refs.closeResult)) Account();
-      return Idle::Yes;  // a press counts as activity in the world
+      if (refs.closeResult.object && refs.closeResult.object->activeInHierarchy() && Tap(refs.closeResult)) {
+        Account();
+        return Idle::No;
+      }
+      return Idle::Yes;
     }
     if (!refs.game->IsTableOpen()) return Lobby();
     return Idle::Yes;
@@ -435,8 +439,9 @@ struct Simulator::Impl {
 
   Idle Lobby() {
     if (levelPresses < opt.level) {
-      if (Tap(refs.tableUp)) ++levelPresses;
-      return Idle::Yes;
+      if (!Tap(refs.tableUp)) return Idle::Yes;
+      ++levelPresses;
+      return Idle::No;
     }
     if (!census.Settle(*world, Now(), launchTime)) return Idle::No;  // it counts frames
     if (opt.restartEachDay && Now() >= launcher.NextDayAt()) {
@@ -464,7 +469,10 @@ struct Simulator::Impl {
     lastProgress = Now();
     if (!opt.freeMode && LifeManager::Instance && LifeManager::Instance->HpCount() <= 0)  // the video is on
       return firstLook ? Idle::No : Idle::Progressing;
-    if (Tap(opt.freeMode ? refs.freeMode : refs.play)) Account();
+    if (Tap(opt.freeMode ? refs.freeMode : refs.play)) {
+      Account();
+      return Idle::No;
+    }
     return firstLook ? Idle::No : Idle::Progressing;
   }
 
@@ -533,7 +541,8 @@ struct Simulator::Impl {
       ++framesStepped;
       Observe();
       const Idle idle = Drive();
-      if (!opt.everyFrame && idle != Idle::No && !Stopped()) Skip(idle);
+      // Not past the last hand: the run ends on the frame that finished it.
+      if (!opt.everyFrame && idle != Idle::No && !Stopped() && Report().handsPlayed < target) Skip(idle);
     }
     realTime += std::chrono::steady_clock::now() - t0;
     return Report().handsPlayed - before;

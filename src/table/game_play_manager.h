@@ -140,6 +140,7 @@ class GamePlayManager : public engine::Component {
   void Start() override;
   void Update(float dt) override;
   FrameUse Use() const override { return FrameUse::OnChange; }
+  bool WouldActNow() const override { return tableOpen_ && StackToKeep() != keptStack_; }
 
   // Set-up and the lobby.
   void SetButtonListeners();

@@ -2,6 +2,10 @@
 
 #include "ui/shell_links.h"
 
+bool DoubleRewardManager::WouldActNow() const {
+  return CorvalenGame::Core::ShellLinks::IsDoubleRewardPeriod() != isMarqueePlayed;
+}
+
 void DoubleRewardManager::Update(float /*dt*/) {
   if (CorvalenGame::Core::ShellLinks::IsDoubleRewardPeriod()) {
     playDoubleMarquee();

@@ -10,6 +10,7 @@ class DoubleRewardManager : public engine::Component {
 
   void Update(float dt) override;
   FrameUse Use() const override { return FrameUse::OnChange; }
+  bool WouldActNow() const override;
 
   void playDoubleMarquee();
   void cancelMarquee();

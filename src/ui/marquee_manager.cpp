@@ -57,6 +57,12 @@ void MarqueeManager::OnDestroy() {
 
 void MarqueeManager::Start() { audioSource = GetComponent<engine::AudioSource>(); }
 
+bool MarqueeManager::WouldActNow() const {
+  const ShellLinks::Flags flags = ShellLinks::PauseAndDoubleReward();
+  if (flags.paused) return audioSource && !audioSource->paused;
+  return flags.doubleReward != isMarqueePlayed;
+}
+
 void MarqueeManager::Update(float /*dt*/) {
   const ShellLinks::Flags flags = ShellLinks::PauseAndDoubleReward();
   if (flags.paused) {

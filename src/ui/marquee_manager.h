@@ -44,6 +44,7 @@ class MarqueeManager : public engine::Component {
   void Start() override;
   void Update(float dt) override;
   FrameUse Use() const override { return FrameUse::OnChange; }
+  bool WouldActNow() const override;
 
   void playDoubleMarquee();
   void cancelMarquee();

@@ -12,6 +12,10 @@ void SaveTroubleNotice::Start() {
   if (banner) banner->SetActive(false);
 }
 
+bool SaveTroubleNotice::WouldActNow() const {
+  return told_ || world().settings().CurrentTrouble() != engine::SettingsStore::Trouble::None;
+}
+
 void SaveTroubleNotice::Update(float dt) {
   if (told_) {
     shownFor_ -= dt;

@@ -23,6 +23,7 @@ class SaveTroubleNotice : public engine::Component {
   void Update(float dt) override;
   // Once it has told, the banner counts down by the frame.
   FrameUse Use() const override { return told_ ? FrameUse::EveryFrame : FrameUse::OnChange; }
+  bool WouldActNow() const override;
 
   static std::string Message(engine::SettingsStore::Trouble trouble, bool japanese);
 

@@ -19,6 +19,8 @@ void SoundManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
+bool SoundManager::WouldActNow() const { return audioSource && audioSource->paused != Core::ShellLinks::IsPause(); }
+
 void SoundManager::Update(float /*dt*/) {
   // Follows the pause both ways: the resume must give the source back its voice.
   if (audioSource) audioSource->paused = Core::ShellLinks::IsPause();

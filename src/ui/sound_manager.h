@@ -32,6 +32,7 @@ class SoundManager : public engine::Component {
   void OnDestroy() override;
   void Update(float dt) override;  // the source is paused exactly while the game is
   FrameUse Use() const override { return FrameUse::OnChange; }
+  bool WouldActNow() const override;
 
   void setup();        // icon and volume from "SOUNDSTATE"
   void switchSound();  // 1 becomes 0, anything else 1; then setup

@@ -1,6 +1,7 @@
 // Skipping frames is exact for what waits over them: a tween (TweenFrame) and a fade's
 // steps (ProgressSeconds) resume on the same frames with the same values, to the bit, as
-// when every frame is stepped, and a window still steps every frame they show.
+// when every frame is stepped, a window still steps every frame they show, and a poller
+// sees a change on the frame it would have.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -185,6 +186,65 @@ TEST(ProgressSkipping, AWindowStepsWhatAHeadlessRunSkips) {
   ASSERT_EQ(f->shown.size(), 2u);
   EXPECT_GT(faded.FramesToSkip(0.1, 100), 0);
   EXPECT_EQ(faded.FramesToSkip(0.1, 100, true), 0);
+}
+
+// A poller follows a flag that a routine sets after a wait, as the table's stack follows a
+// payout: it must see the change on the frame after, skipping or not, and the frames in
+// which it has nothing to follow may be skipped even right after something happened.
+struct FlagSetter : engine::Component {
+  bool flag = false;
+  engine::Routine SetAfter(double seconds) {
+    co_await engine::Seconds{seconds};
+    flag = true;
+    world().NoteActivity();
+  }
+};
+struct Poller : engine::Component {
+  const FlagSetter* source = nullptr;
+  bool seen = false;
+  std::int64_t seenOnFrame = -1;
+  bool tells = true;  // answers WouldActNow; otherwise the default, which always says yes
+  void Update(float) override {
+    if (source->flag == seen) return;
+    seen = source->flag;
+    seenOnFrame = world().clock().FrameCount();
+  }
+  FrameUse Use() const override { return FrameUse::OnChange; }
+  bool WouldActNow() const override { return !tells || source->flag != seen; }
+};
+
+TEST(PollerSkipping, AChangeIsSeenOnTheSameFrameAndTheQuietFramesAfterItAreSkipped) {
+  for (const bool tells : {true, false}) {
+    SCOPED_TRACE(tells ? "the poller tells" : "the poller cannot tell");
+    auto play = [tells](bool everyFrame) {
+      engine::World world;
+      engine::GameObject* o = world.Instantiate([](engine::GameObject& root) {
+        root.AddComponent<FlagSetter>();
+        root.AddComponent<Poller>();
+      });
+      auto* setter = o->GetComponent<FlagSetter>();
+      auto* poller = o->GetComponent<Poller>();
+      poller->source = setter;
+      poller->tells = tells;
+      world.Step(1.0 / 60);
+      setter->StartRoutine(setter->SetAfter(0.5));
+      std::int64_t stepped = 0;
+      while (world.clock().FrameCount() < 120) {
+        world.Step(1.0 / 60);
+        ++stepped;
+        if (!everyFrame) world.SkipFrames(world.FramesToSkip(1.0 / 60, 120 - world.clock().FrameCount()), 1.0 / 60);
+      }
+      return std::pair{poller->seenOnFrame, stepped};
+    };
+    const auto [everyFrame, allFrames] = play(true);
+    const auto [skipping, stepped] = play(false);
+    ASSERT_GT(everyFrame, 0);
+    EXPECT_EQ(skipping, everyFrame);
+    EXPECT_LT(stepped, allFrames);
+    // Told nothing, the frame after the routine's change is stepped; told, it is skipped
+    // once the poller has followed.
+    EXPECT_LE(stepped, tells ? 5 : 6);
+  }
 }
 
 }  // namespace
