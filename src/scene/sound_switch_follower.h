@@ -1,4 +1,7 @@
 #pragma once
+#include <bit>
+#include <cstdint>
+
 #include "engine/game_object.h"
 #include "engine/widgets.h"
 #include "ui/sound_manager.h"
@@ -16,7 +19,8 @@ class SoundSwitchFollower : public engine::Component {
   FrameUse Use() const override { return FrameUse::OnChange; }
   bool WouldActNow() const override {
     const auto* source = GetComponent<engine::AudioSource>();
-    return source && !(source->volume == Volume());  // NaN: acts, as it would
+    // Bits, not values: -0 and 0 compare equal, and a NaN never does.
+    return source && std::bit_cast<std::uint32_t>(source->volume) != std::bit_cast<std::uint32_t>(Volume());
   }
 
  private:
