@@ -122,8 +122,9 @@ TEST(SimJobs, MergedRunIsItsJobsRunAloneAndNumbersEveryHandOnce) {
     std::set<std::string> tables;
     for (std::size_t i = 0; i < read.hands.size(); ++i) {
       EXPECT_TRUE(numbers.insert(read.hands[i].number).second) << "hand #" << read.hands[i].number << " twice";
-      if (i == 0 || read.hands[i - 1].table != read.hands[i].table)
+      if (i == 0 || read.hands[i - 1].table != read.hands[i].table) {
         EXPECT_TRUE(tables.insert(read.hands[i].table).second) << "table " << read.hands[i].table << " twice";
+      }
     }
   }
 }
