@@ -382,7 +382,8 @@ TEST(HitTest, TheWalkAnswersAsTheDrawnOrderReadFromTheTopBitForBit) {
       for (float y : around(r.centre.y, r.half.y)) points.push_back({x, y});
   }
   for (int i = 0; i <= 60; ++i)
-    for (int j = 0; j <= 100; ++j) points.push_back({-3 + 0.1f * static_cast<float>(i), -5 + 0.1f * static_cast<float>(j)});
+    for (int j = 0; j <= 100; ++j)
+      points.push_back({-3 + 0.1f * static_cast<float>(i), -5 + 0.1f * static_cast<float>(j)});
 
   int hits = 0;
   for (const engine::Vec2 p : points) {
