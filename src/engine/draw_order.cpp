@@ -178,10 +178,11 @@ struct HitFrame {
   int order;
   bool interactable;
   bool plain;     // it and every object above have a scale of one and no z turn
+  bool flat;      // plain, and no x or y tilt either
   bool negative;  // every z turn from the root down to it is -0
 };
 // What the roots inherit.
-constexpr HitFrame kAboveRoots{nullptr, 0, 0, -1, 0, 0, 0, 1, 0, true, true, true};
+constexpr HitFrame kAboveRoots{nullptr, 0, 0, -1, 0, 0, 0, 1, 0, true, true, true, true};
 
 // position()'s plain fold has a depth limit of its own: the walk carries positions only
 // well within it.
@@ -242,8 +243,20 @@ struct HitWalker {
     return false;
   }
 
+  // Whether the point is on the object's rectangle. Below a flat chain Place's folds up the
+  // chain give the object's own scale and tilts (a scale of one and a tilt of ±0 change
+  // nothing, and a z turn of either zero tests the same), so they are left out.
   bool Hits(const GameObject& o, Vec2 size, const HitFrame& parent, int depth) const {
-    return PlaceAt(o, size, PositionOf(o, parent, depth)).Contains(point);
+    const Vec3 position = PositionOf(o, parent, depth);
+    if (!parent.flat || o.parent() != parent.object) return PlaceAt(o, size, position).Contains(point);
+    const Transform& own = o.transform;
+    Placement p;
+    p.centre = {position.x, position.y};
+    const float rx = 0 + own.localEulerAngles.x, ry = 0 + own.localEulerAngles.y;
+    const float sx = own.localScale.x * Cos(ry * kDegToRad), sy = own.localScale.y * Cos(rx * kDegToRad);
+    p.half = {std::abs(size.x * sx) / 2, std::abs(size.y * sy) / 2};
+    p.rotation = own.localEulerAngles.z;
+    return p.Contains(point);
   }
 
   void Win(VisualKind kind, const GameObject& o, const Component* c, int order, std::size_t sequence, float alpha,
@@ -260,41 +273,54 @@ struct HitWalker {
     top.interactable = interactable;
   }
 
-  // The second pass: the object's images that take rays, in order, from the sequence its
-  // first visual has; then a bare receiver.
-  // Out of the walk's loop, which it would crowd: it runs for a few objects of a tap.
+  // Out of the walk's loop, which they would crowd: they run for a few objects of a tap.
+  // The one image of an object that could win, at its sequence.
+  [[gnu::noinline]] void PlaceImage(const GameObject& o, const Image& i, const HitFrame& parent, std::size_t sequence,
+                                    float alpha, bool interactable) {
+    Vec2 size = o.transform.size;  // VisualSize's answer for an image
+    if (size.x == 0 && size.y == 0 && i.sprite) size = i.sprite.size;
+    if (Hits(o, size, parent, parent.depth + 1))
+      Win(VisualKind::Image, o, &i, i.sortingOrder, sequence, alpha, interactable);
+  }
+  // Several: a second pass over the components, in order, from the sequence of the
+  // object's first visual.
   [[gnu::noinline]] void PlaceCandidates(const GameObject& o, const HitFrame& parent, int depth,
-                                         std::size_t sequence, float alpha, bool interactable, bool images,
-                                         bool receiver, int ownOrder) {
-    if (images)
-      for (const auto& owned : o.Components()) {
-        const Component* c = owned.get();
-        const std::uint8_t k = DrawKindOf(*c);
-        int order = 0;
-        if (!c->enabled || !Drawn(c, k, order)) continue;
-        const std::size_t own = sequence++;
-        if (!(k & kImage)) continue;
-        auto* i = static_cast<const Image*>(c);
-        if (!i->raycastTarget || order < topOrder) continue;
-        Vec2 size = o.transform.size;  // VisualSize's answer for an image
-        if (size.x == 0 && size.y == 0 && i->sprite) size = i->sprite.size;
-        if (Hits(o, size, parent, depth)) Win(VisualKind::Image, o, c, order, own, alpha, interactable);
-      }
-    if (receiver && ownOrder >= topOrder && Hits(o, o.transform.size, parent, depth))
-      Win(VisualKind::Receiver, o, nullptr, ownOrder, seq - 1, alpha, interactable);
+                                         std::size_t sequence, float alpha, bool interactable) {
+    for (const auto& owned : o.Components()) {
+      const Component* c = owned.get();
+      const std::uint8_t k = DrawKindOf(*c);
+      int order = 0;
+      if (!c->enabled || !Drawn(c, k, order)) continue;
+      const std::size_t own = sequence++;
+      if (!(k & kImage)) continue;
+      auto* i = static_cast<const Image*>(c);
+      if (!i->raycastTarget || order < topOrder) continue;
+      Vec2 size = o.transform.size;
+      if (size.x == 0 && size.y == 0 && i->sprite) size = i->sprite.size;
+      if (Hits(o, size, parent, depth)) Win(VisualKind::Image, o, c, order, own, alpha, interactable);
+    }
+  }
+  // A bare receiver, at its parent's order or its last visual's.
+  [[gnu::noinline]] void PlaceReceiver(const GameObject& o, const HitFrame& parent, int order, std::size_t sequence,
+                                       float alpha, bool interactable) {
+    if (order >= topOrder && Hits(o, o.transform.size, parent, parent.depth + 1))
+      Win(VisualKind::Receiver, o, nullptr, order, sequence, alpha, interactable);
   }
 
   // What one pass over an object's components finds: its first canvas group (when
   // enabled), how many visuals it draws, what it holds and the order of its last visual.
   // Small enough to come back in registers: the walk's loop keeps its own there.
   struct Scan {
-    enum : std::uint32_t { kGroupSeen = 1, kHasImage = 2, kHasReceiver = 4, kMayWin = 8, kFlags = 4 };
+    enum : std::uint32_t { kGroupSeen = 1, kHasImage = 2, kHasReceiver = 4, kMayWin = 8, kMany = 16, kFlags = 5 };
     const CanvasGroup* group;
     std::uint32_t flagsAndDrawn;  // the flags, then the count of visuals above kFlags bits
     int order;
+    // The first image that could win and how many visuals come before it; kMany: more.
+    const Image* candidate;
+    std::uint32_t candidateOffset;
   };
   [[gnu::always_inline]] static Scan ScanComponents(const GameObject& o, int order, int topOrder) {
-    Scan scan{nullptr, 0, order};
+    Scan scan{nullptr, 0, order, nullptr, 0};
     for (const auto& owned : o.Components()) {
       const Component* c = owned.get();
       const std::uint8_t k = DrawKindOf(*c);
@@ -306,11 +332,19 @@ struct HitWalker {
       if (!c->enabled) continue;
       if (k & kReceiver) scan.flagsAndDrawn |= Scan::kHasReceiver;
       if (!Drawn(c, k, scan.order)) continue;
-      scan.flagsAndDrawn += 1u << Scan::kFlags;
       if (k & kImage) {
         scan.flagsAndDrawn |= Scan::kHasImage;
-        if (static_cast<const Image*>(c)->raycastTarget && scan.order >= topOrder) scan.flagsAndDrawn |= Scan::kMayWin;
+        if (auto* i = static_cast<const Image*>(c); i->raycastTarget && scan.order >= topOrder) {
+          if (scan.flagsAndDrawn & Scan::kMayWin) {
+            scan.flagsAndDrawn |= Scan::kMany;
+          } else {
+            scan.flagsAndDrawn |= Scan::kMayWin;
+            scan.candidate = i;
+            scan.candidateOffset = scan.flagsAndDrawn >> Scan::kFlags;
+          }
+        }
       }
+      scan.flagsAndDrawn += 1u << Scan::kFlags;
     }
     return scan;
   }
@@ -332,9 +366,12 @@ struct HitWalker {
     const std::uint32_t flags = scan.flagsAndDrawn;
     const bool receiver = (flags & (Scan::kHasImage | Scan::kHasReceiver)) == Scan::kHasReceiver;
     if (receiver) ++seq;
-    if ((flags & Scan::kMayWin) || receiver)
-      PlaceCandidates(o, parent, parent.depth + 1, firstSeq, alpha, interactable, flags & Scan::kMayWin, receiver,
-                      scan.order);
+    if (flags & Scan::kMany)
+      PlaceCandidates(o, parent, parent.depth + 1, firstSeq, alpha, interactable);
+    else if (flags & Scan::kMayWin)
+      PlaceImage(o, *scan.candidate, parent, firstSeq + scan.candidateOffset, alpha, interactable);
+    else if (receiver)
+      PlaceReceiver(o, parent, scan.order, seq - 1, alpha, interactable);
     const std::size_t children = o.childCount();
     if (children == 0) return false;
     frame.object = &o;
@@ -345,6 +382,7 @@ struct HitWalker {
     frame.order = scan.order;
     frame.interactable = interactable;
     frame.plain = parent.plain && IsPlain(o);
+    frame.flat = frame.plain && parent.flat && o.transform.localEulerAngles.x == 0 && o.transform.localEulerAngles.y == 0;
     frame.negative = parent.negative && std::signbit(o.transform.localEulerAngles.z);
     if (frame.plain) {
       const Vec3 p = PositionOf(o, parent, frame.depth);

@@ -289,6 +289,10 @@ struct ShapesScene {
     mirrored.transform.localScale = {-1, 1, 1};
     Button(mirrored, "inMirrored", {0.25f, 0.25f}, {0.5f, 0.5f}, 3);
     Button(root, "tilted", {2, -3}, {1, 1}, 2).transform.localEulerAngles = {0, 60, 0};
+    engine::GameObject& tiltedParent = root.AddChild("tiltedParent");  // a card turning over
+    tiltedParent.transform.localPosition = {2.5f, -1.5f, 0};
+    tiltedParent.transform.localEulerAngles = {70, 0, 0};
+    Button(tiltedParent, "onTilted", {0, 0}, {0.5f, 1}, 5);
     // Zeros of both signs, at the centre of the scene.
     engine::GameObject& negativeZero = root.AddChild("negativeZero");
     negativeZero.transform.localPosition = {-0.0f, -0.0f, 0};
