@@ -201,8 +201,9 @@ Placement PlaceAt(const GameObject& object, Vec2 size, Vec3 pos);
 // bare receivers can win, and only those that could still be on top are placed. A tap
 // walks the whole scene, and most of what it passes is drawn, not hit: one pass over an
 // object's components finds its group, its order and whether any of its images could
-// win; only then, and only if so, a second pass places them. The walk keeps its own stack,
-// as a call per object costs more than most objects' visit.
+// win; only then, and only if so, that image is placed (a second pass, if there are
+// several). The walk keeps its own stack, as a call per object costs more than most
+// objects' visit.
 struct HitWalker {
   Vec2 point;
   std::size_t seq = 0;
@@ -382,7 +383,8 @@ struct HitWalker {
     frame.order = scan.order;
     frame.interactable = interactable;
     frame.plain = parent.plain && IsPlain(o);
-    frame.flat = frame.plain && parent.flat && o.transform.localEulerAngles.x == 0 && o.transform.localEulerAngles.y == 0;
+    frame.flat =
+        frame.plain && parent.flat && o.transform.localEulerAngles.x == 0 && o.transform.localEulerAngles.y == 0;
     frame.negative = parent.negative && std::signbit(o.transform.localEulerAngles.z);
     if (frame.plain) {
       const Vec3 p = PositionOf(o, parent, frame.depth);
