@@ -321,7 +321,10 @@ struct HitWalker {
     std::uint32_t candidateOffset;
   };
   [[gnu::always_inline]] static Scan ScanComponents(const GameObject& o, int order, int topOrder) {
-    Scan scan{nullptr, 0, order, nullptr, 0};
+    Scan scan;  // the candidate is read only once kMayWin says there is one
+    scan.group = nullptr;
+    scan.flagsAndDrawn = 0;
+    scan.order = order;
     for (const auto& owned : o.Components()) {
       const Component* c = owned.get();
       const std::uint8_t k = DrawKindOf(*c);
@@ -397,7 +400,9 @@ struct HitWalker {
 
   // The subtree under `top`, depth first.
   void WalkBelow(const HitFrame& top) {
-    HitFrame stack[kStackDepth];
+    // One frame more than the walk goes deep on this stack: a child's frame is always
+    // written above its parent's, and one written to the last starts a stack of its own.
+    HitFrame stack[kStackDepth + 1];
     HitFrame* const base = stack;
     HitFrame* f = base;
     *f = top;
@@ -408,13 +413,11 @@ struct HitWalker {
         continue;
       }
       const GameObject& child = *f->object->GetChild(f->next++);
-      if (!child.activeSelf()) continue;
-      if (f + 1 == base + kStackDepth) {
-        HitFrame deeper;
-        if (Visit(child, *f, deeper)) WalkBelow(deeper);
-      } else if (Visit(child, *f, f[1])) {
+      if (!child.activeSelf() || !Visit(child, *f, f[1])) continue;
+      if (f + 1 == base + kStackDepth)
+        WalkBelow(f[1]);
+      else
         ++f;
-      }
     }
   }
 
