@@ -190,6 +190,8 @@ constexpr int kCarryDepth = 16;
 // Frames the walk keeps on its own stack; a deeper subtree starts a stack of its own.
 constexpr int kStackDepth = 24;
 
+// What position() takes for an object that only moves its children: its plain fold is the
+// one the walk carries.
 bool IsPlain(const GameObject& o) {
   const Transform& t = o.transform;
   return t.localScale.x == 1 && t.localScale.y == 1 && t.localEulerAngles.z == 0;
