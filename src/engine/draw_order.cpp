@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <typeinfo>
 
@@ -163,79 +164,268 @@ struct Walker {
   }
 };
 
+// An object whose children TopmostTarget's walk is visiting, and what they inherit: the
+// groups' say so far (none of them lets rays through, or the walk would not be there), the
+// order a bare receiver takes and, while it and every object above it are plain, its world
+// position, so that a child is placed with position()'s last sum instead of a fold of its
+// whole chain. Trivial, so that the walk's stack of them costs nothing to set up.
+struct HitFrame {
+  const GameObject* object;  // none: above the roots
+  std::size_t next, count;   // its children: the next to visit, how many
+  int depth;                 // objects above it; -1 above the roots
+  float x, y, z;             // its world position, while plain
+  float alpha;
+  int order;
+  bool interactable;
+  bool plain;     // it and every object above have a scale of one and no z turn
+  bool flat;      // plain, and no x or y tilt either
+  bool negative;  // every z turn from the root down to it is -0
+};
+// What the roots inherit.
+constexpr HitFrame kAboveRoots{nullptr, 0, 0, -1, 0, 0, 0, 1, 0, true, true, true, true};
+
+// position()'s plain fold has a depth limit of its own: the walk carries positions only
+// well within it.
+constexpr int kCarryDepth = 16;
+// Frames the walk keeps on its own stack; a deeper subtree starts a stack of its own.
+constexpr int kStackDepth = 24;
+
+// What position() takes for an object that only moves its children: its plain fold is the
+// one the walk carries.
+bool IsPlain(const GameObject& o) {
+  const Transform& t = o.transform;
+  return t.localScale.x == 1 && t.localScale.y == 1 && t.localEulerAngles.z == 0;
+}
+
+Placement PlaceAt(const GameObject& object, Vec2 size, Vec3 pos);
+
 // TopmostTarget's walk: Walker's order and contexts, but only images that take rays and
-// bare receivers are made into visuals, and only those that could still be on top are
-// placed. A tap walks the whole scene, and most of what it passes is drawn, not hit.
+// bare receivers can win, and only those that could still be on top are placed. A tap
+// walks the whole scene, and most of what it passes is drawn, not hit: one pass over an
+// object's components finds its group, its order and whether any of its images could
+// win; only then, and only if so, that image is placed (a second pass, if there are
+// several). The walk keeps its own stack, as a call per object costs more than most
+// objects' visit.
 struct HitWalker {
   Vec2 point;
   std::size_t seq = 0;
-  std::optional<Visual> top;
+  bool found = false;
+  // The topmost is the last visited of the highest sorting order: anything below this
+  // needs no placing (nothing is below before anything is found).
+  int topOrder = std::numeric_limits<int>::min();
+  Visual top;
 
-  bool Below(int order) const { return top && order < top->sortingOrder; }
-
-  void Consider(GameObject* o, Component* c, VisualKind kind, int order, std::size_t sequence, const Context& ctx,
-                Vec2 size) {
-    if (!Place(*o, size).Contains(point)) return;
-    Visual v;
-    v.kind = kind;
-    v.object = o;
-    v.component = c;
-    v.sortingOrder = order;
-    v.sequence = sequence;
-    v.alpha = ctx.alpha;
-    v.blocksRaycasts = ctx.blocks;
-    v.interactable = ctx.interactable;
-    top = v;
+  // The world position of an object `depth` below the roots: the carried sums where they
+  // are position()'s.
+  static Vec3 PositionOf(const GameObject& o, const HitFrame& parent, int depth) {
+    if (o.parent() != parent.object || !parent.plain || depth >= kCarryDepth) return o.position();
+    const Vec3& l = o.transform.localPosition;
+    if (!parent.object) return l;
+    const float sn = parent.negative ? -0.0f : 0.0f;
+    return {parent.x + l.x - l.y * sn, parent.y + l.x * sn + l.y, parent.z + l.z};
   }
 
-  void Walk(GameObject* o, Context ctx) {
-    if (!o->activeSelf()) return;
-    const auto& components = o->Components();
-    bool hasImage = false, hasReceiver = false, groupSeen = false;
-    for (auto& c : components) {
+  // Whether an enabled component is drawn (a visual of the walk's order) and at what order.
+  static bool Drawn(const Component* c, std::uint8_t k, int& order) {
+    if (k & kSprite) {
+      auto* s = static_cast<const SpriteRenderer*>(c);
+      if (!s->sprite) return false;
+      order = s->sortingOrder;
+      return true;
+    }
+    if (k & kImage) {
+      order = static_cast<const Image*>(c)->sortingOrder;
+      return true;
+    }
+    if (k & kText) {
+      auto* t = static_cast<const Text*>(c);
+      if (t->text.empty()) return false;
+      order = t->sortingOrder;
+      return true;
+    }
+    return false;
+  }
+
+  // Whether the point is on the object's rectangle. Below a flat chain Place's folds up the
+  // chain give the object's own scale and tilts (a scale of one and a tilt of ±0 change
+  // nothing, and a z turn of either zero tests the same), so they are left out.
+  bool Hits(const GameObject& o, Vec2 size, const HitFrame& parent, int depth) const {
+    const Vec3 position = PositionOf(o, parent, depth);
+    if (!parent.flat || o.parent() != parent.object) return PlaceAt(o, size, position).Contains(point);
+    const Transform& own = o.transform;
+    Placement p;
+    p.centre = {position.x, position.y};
+    const float rx = 0 + own.localEulerAngles.x, ry = 0 + own.localEulerAngles.y;
+    const float sx = own.localScale.x * Cos(ry * kDegToRad), sy = own.localScale.y * Cos(rx * kDegToRad);
+    p.half = {std::abs(size.x * sx) / 2, std::abs(size.y * sy) / 2};
+    p.rotation = own.localEulerAngles.z;
+    return p.Contains(point);
+  }
+
+  void Win(VisualKind kind, const GameObject& o, const Component* c, int order, std::size_t sequence, float alpha,
+           bool interactable) {
+    found = true;
+    topOrder = order;
+    top.kind = kind;
+    top.object = const_cast<GameObject*>(&o);
+    top.component = const_cast<Component*>(c);
+    top.sortingOrder = order;
+    top.sequence = sequence;
+    top.alpha = alpha;
+    top.blocksRaycasts = true;
+    top.interactable = interactable;
+  }
+
+  // Out of the walk's loop, which they would crowd: they run for a few objects of a tap.
+  // The one image of an object that could win, at its sequence.
+  [[gnu::noinline]] void PlaceImage(const GameObject& o, const Image& i, const HitFrame& parent, std::size_t sequence,
+                                    float alpha, bool interactable) {
+    Vec2 size = o.transform.size;  // VisualSize's answer for an image
+    if (size.x == 0 && size.y == 0 && i.sprite) size = i.sprite.size;
+    if (Hits(o, size, parent, parent.depth + 1))
+      Win(VisualKind::Image, o, &i, i.sortingOrder, sequence, alpha, interactable);
+  }
+  // Several: a second pass over the components, in order, from the sequence of the
+  // object's first visual.
+  [[gnu::noinline]] void PlaceCandidates(const GameObject& o, const HitFrame& parent, int depth,
+                                         std::size_t sequence, float alpha, bool interactable) {
+    for (const auto& owned : o.Components()) {
+      const Component* c = owned.get();
       const std::uint8_t k = DrawKindOf(*c);
-      if ((k & kGroup) && !groupSeen) {
-        groupSeen = true;
-        if (auto* g = static_cast<CanvasGroup*>(c.get()); g->enabled) {
-          ctx.alpha *= g->alpha();
-          ctx.blocks = ctx.blocks && g->blocksRaycasts;
-          ctx.interactable = ctx.interactable && g->interactable;
+      int order = 0;
+      if (!c->enabled || !Drawn(c, k, order)) continue;
+      const std::size_t own = sequence++;
+      if (!(k & kImage)) continue;
+      auto* i = static_cast<const Image*>(c);
+      if (!i->raycastTarget || order < topOrder) continue;
+      Vec2 size = o.transform.size;
+      if (size.x == 0 && size.y == 0 && i->sprite) size = i->sprite.size;
+      if (Hits(o, size, parent, depth)) Win(VisualKind::Image, o, c, order, own, alpha, interactable);
+    }
+  }
+  // A bare receiver, at its parent's order or its last visual's.
+  [[gnu::noinline]] void PlaceReceiver(const GameObject& o, const HitFrame& parent, int order, std::size_t sequence,
+                                       float alpha, bool interactable) {
+    if (order >= topOrder && Hits(o, o.transform.size, parent, parent.depth + 1))
+      Win(VisualKind::Receiver, o, nullptr, order, sequence, alpha, interactable);
+  }
+
+  // What one pass over an object's components finds: its first canvas group (when
+  // enabled), how many visuals it draws, what it holds and the order of its last visual.
+  // Small enough to come back in registers: the walk's loop keeps its own there.
+  struct Scan {
+    enum : std::uint32_t { kGroupSeen = 1, kHasImage = 2, kHasReceiver = 4, kMayWin = 8, kMany = 16, kFlags = 5 };
+    const CanvasGroup* group;
+    std::uint32_t flagsAndDrawn;  // the flags, then the count of visuals above kFlags bits
+    int order;
+    // The first image that could win and how many visuals come before it; kMany: more.
+    const Image* candidate;
+    std::uint32_t candidateOffset;
+  };
+  [[gnu::always_inline]] static Scan ScanComponents(const GameObject& o, int order, int topOrder) {
+    Scan scan;  // the candidate is read only once kMayWin says there is one
+    scan.group = nullptr;
+    scan.flagsAndDrawn = 0;
+    scan.order = order;
+    for (const auto& owned : o.Components()) {
+      const Component* c = owned.get();
+      const std::uint8_t k = DrawKindOf(*c);
+      if (k == kKnown) continue;  // neither drawn nor hit nor a group: most scripts
+      if ((k & kGroup) && !(scan.flagsAndDrawn & Scan::kGroupSeen)) {
+        scan.flagsAndDrawn |= Scan::kGroupSeen;  // the first canvas group counts, as GetComponent finds it
+        if (c->enabled) scan.group = static_cast<const CanvasGroup*>(c);
+      }
+      if (!c->enabled) continue;
+      if (k & kReceiver) scan.flagsAndDrawn |= Scan::kHasReceiver;
+      if (!Drawn(c, k, scan.order)) continue;
+      if (k & kImage) {
+        scan.flagsAndDrawn |= Scan::kHasImage;
+        if (auto* i = static_cast<const Image*>(c); i->raycastTarget && scan.order >= topOrder) {
+          if (scan.flagsAndDrawn & Scan::kMayWin) {
+            scan.flagsAndDrawn |= Scan::kMany;
+          } else {
+            scan.flagsAndDrawn |= Scan::kMayWin;
+            scan.candidate = i;
+            scan.candidateOffset = scan.flagsAndDrawn >> Scan::kFlags;
+          }
         }
       }
-      hasReceiver = hasReceiver || ((k & kReceiver) && c->enabled);
+      scan.flagsAndDrawn += 1u << Scan::kFlags;
     }
-    if (!ctx.blocks) return;
-    int ownOrder = ctx.order;
-    for (auto& c : components) {
-      if (!c->enabled) continue;
-      const std::uint8_t k = DrawKindOf(*c);
-      if (k & kSprite) {
-        auto* s = static_cast<SpriteRenderer*>(c.get());
-        if (!s->sprite) continue;
-        ownOrder = s->sortingOrder;
-        ++seq;
-      } else if (k & kImage) {
-        auto* i = static_cast<Image*>(c.get());
-        ownOrder = i->sortingOrder;
-        hasImage = true;
-        const std::size_t sequence = seq++;
-        if (!i->raycastTarget || Below(ownOrder)) continue;
-        Vec2 size = o->transform.size;  // VisualSize's answer for an image
-        if (size.x == 0 && size.y == 0 && i->sprite) size = i->sprite.size;
-        Consider(o, c.get(), VisualKind::Image, ownOrder, sequence, ctx, size);
-      } else if (k & kText) {
-        auto* t = static_cast<Text*>(c.get());
-        if (t->text.empty()) continue;
-        ownOrder = t->sortingOrder;
-        ++seq;
+    return scan;
+  }
+
+  // One active object under `parent`. True when its children are to be walked, with
+  // `frame` made ready for them.
+  [[gnu::always_inline]] bool Visit(const GameObject& o, const HitFrame& parent, HitFrame& frame) {
+    const Scan scan = ScanComponents(o, parent.order, topOrder);
+    float alpha = parent.alpha;
+    bool interactable = parent.interactable;
+    if (const CanvasGroup* group = scan.group) {
+      // Nothing under a group that lets the pointer through can be hit, nor is counted.
+      if (!group->blocksRaycasts) return false;
+      alpha *= group->alpha();
+      interactable = interactable && group->interactable;
+    }
+    const std::size_t firstSeq = seq;
+    seq += scan.flagsAndDrawn >> Scan::kFlags;
+    const std::uint32_t flags = scan.flagsAndDrawn;
+    const bool receiver = (flags & (Scan::kHasImage | Scan::kHasReceiver)) == Scan::kHasReceiver;
+    if (receiver) ++seq;
+    if (flags & Scan::kMany)
+      PlaceCandidates(o, parent, parent.depth + 1, firstSeq, alpha, interactable);
+    else if (flags & Scan::kMayWin)
+      PlaceImage(o, *scan.candidate, parent, firstSeq + scan.candidateOffset, alpha, interactable);
+    else if (receiver)
+      PlaceReceiver(o, parent, scan.order, seq - 1, alpha, interactable);
+    const std::size_t children = o.childCount();
+    if (children == 0) return false;
+    frame.object = &o;
+    frame.next = 0;
+    frame.count = children;
+    frame.depth = parent.depth + 1;
+    frame.alpha = alpha;
+    frame.order = scan.order;
+    frame.interactable = interactable;
+    frame.plain = parent.plain && IsPlain(o);
+    frame.flat =
+        frame.plain && parent.flat && o.transform.localEulerAngles.x == 0 && o.transform.localEulerAngles.y == 0;
+    frame.negative = parent.negative && std::signbit(o.transform.localEulerAngles.z);
+    if (frame.plain) {
+      const Vec3 p = PositionOf(o, parent, frame.depth);
+      frame.x = p.x;
+      frame.y = p.y;
+      frame.z = p.z;
+    }
+    return true;
+  }
+
+  // The subtree under `top`, depth first.
+  void WalkBelow(const HitFrame& top) {
+    // One frame more than the walk goes deep on this stack: a child's frame is always
+    // written above its parent's, and one written to the last starts a stack of its own.
+    HitFrame stack[kStackDepth + 1];
+    HitFrame* const base = stack;
+    HitFrame* f = base;
+    *f = top;
+    for (;;) {
+      if (f->next == f->count) {
+        if (f == base) return;
+        --f;
+        continue;
       }
+      const GameObject& child = *f->object->GetChild(f->next++);
+      if (!child.activeSelf() || !Visit(child, *f, f[1])) continue;
+      if (f + 1 == base + kStackDepth)
+        WalkBelow(f[1]);
+      else
+        ++f;
     }
-    if (!hasImage && hasReceiver) {
-      const std::size_t sequence = seq++;
-      if (!Below(ownOrder)) Consider(o, nullptr, VisualKind::Receiver, ownOrder, sequence, ctx, o->transform.size);
-    }
-    ctx.order = ownOrder;
-    for (std::size_t i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), ctx);
+  }
+
+  void WalkRoot(const GameObject& root) {
+    HitFrame frame;
+    if (Visit(root, kAboveRoots, frame)) WalkBelow(frame);
   }
 };
 }  // namespace
@@ -253,16 +443,21 @@ void VisitVisuals(const World& world, const WalkOptions& options, Visit visit) {
 }
 
 bool Placement::Contains(Vec2 p) const {
-  const float a = -rotation * kDegToRad;
   const float dx = p.x - centre.x, dy = p.y - centre.y;
+  // Unturned (a zero of either sign): a cosine of one and a sine of ±0 leave finite dx and
+  // dy as they are, up to a zero's sign; an infinite or NaN one makes the other sum NaN,
+  // which fails. The turned test below gives the same answer at many times the cost.
+  if (rotation == 0)
+    return std::isfinite(dx) && std::isfinite(dy) && std::abs(dx) <= half.x && std::abs(dy) <= half.y;
+  const float a = -rotation * kDegToRad;
   const float c = Cos(a), sn = Sin(a);
   const float lx = dx * c - dy * sn, ly = dx * sn + dy * c;
   return std::abs(lx) <= half.x && std::abs(ly) <= half.y;
 }
 
-Placement Place(const GameObject& object, Vec2 size) {
+namespace {
+Placement PlaceAt(const GameObject& object, Vec2 size, Vec3 pos) {
   Placement p;
-  const Vec3 pos = object.position();
   p.centre = {pos.x, pos.y};
   // LossyScale, the tilts and WorldRotationZ in one walk up, each folded in the same order.
   const Transform& own = object.transform;
@@ -285,6 +480,9 @@ Placement Place(const GameObject& object, Vec2 size) {
   p.rotation = rz;
   return p;
 }
+}  // namespace
+
+Placement Place(const GameObject& object, Vec2 size) { return PlaceAt(object, size, object.position()); }
 
 std::vector<Visual> CollectVisuals(const World& world, bool withReceivers) {
   std::vector<Visual> out;
@@ -296,11 +494,11 @@ std::vector<Visual> CollectVisuals(const World& world, bool withReceivers) {
 }
 
 std::optional<Visual> TopmostTarget(const World& world, Vec2 p) {
-  // The topmost is the last visited of the highest sorting order, so a visual below the
-  // best so far needs no placing.
   HitWalker walker;
   walker.point = p;
-  for (std::size_t i = 0; i < world.RootCount(); ++i) walker.Walk(world.Root(i), Context{});
+  for (std::size_t i = 0; i < world.RootCount(); ++i)
+    if (const GameObject* root = world.Root(i); root->activeSelf()) walker.WalkRoot(*root);
+  if (!walker.found) return std::nullopt;
   return walker.top;
 }
 

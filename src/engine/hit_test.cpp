@@ -142,7 +142,8 @@ TapCheck CheckTap(const World& world, GameObject& o) {
   // directly (small scenes built without a layout).
   check.aimed = size.x != 0 || size.y != 0;
   if (check.aimed) {
-    check.point = Place(o, size).centre;
+    const Vec3 centre = o.position();  // Place's centre, without the extents
+    check.point = {centre.x, centre.y};
     check.hit = HitTest(world, check.point);
     if (check.hit.receiver != &o) {
       if (!check.hit.target || check.hit.target == &o) return refuse(TapRefusal::TakesNoInput);

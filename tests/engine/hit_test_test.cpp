@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -183,6 +188,244 @@ TEST(HitTest, LandsOnTheTopmostOfTheDrawnOrder) {
       const std::optional<engine::Visual> top = engine::TopmostTarget(world, p);
       EXPECT_EQ(top ? top->object : nullptr, expected) << p.x << "," << p.y;
     }
+  }
+}
+
+// The rectangle an object covers and whether a point lies in it, worked out the long way:
+// every fold from the object up, and the turned test whatever the turn. The walk takes
+// short cuts (an unturned rectangle, positions carried down plain chains); none may change
+// a single answer.
+struct LongWay {
+  engine::Vec2 centre, half;
+  float turn = 0;
+
+  static constexpr float kDegToRad = 3.14159265f / 180.0f;
+  static float Cos(float a) { return a == 0 ? 1.0f : std::cos(a); }
+  static float Sin(float a) { return a == 0 ? a : std::sin(a); }
+
+  LongWay(const engine::GameObject& o, engine::Vec2 size) {
+    const engine::Vec3 at = o.position();
+    centre = {at.x, at.y};
+    const engine::Transform& own = o.transform;
+    engine::Vec2 scale{own.localScale.x, own.localScale.y};
+    float rx = 0 + own.localEulerAngles.x, ry = 0 + own.localEulerAngles.y;
+    turn = own.localEulerAngles.z;
+    for (const engine::GameObject* p = o.parent(); p; p = p->parent()) {
+      scale.x *= p->transform.localScale.x;
+      scale.y *= p->transform.localScale.y;
+      rx += p->transform.localEulerAngles.x;
+      ry += p->transform.localEulerAngles.y;
+      turn += p->transform.localEulerAngles.z;
+    }
+    scale.x *= Cos(ry * kDegToRad);
+    scale.y *= Cos(rx * kDegToRad);
+    half = {std::abs(size.x * scale.x) / 2, std::abs(size.y * scale.y) / 2};
+  }
+  bool Contains(engine::Vec2 p) const {
+    const float a = -turn * kDegToRad;
+    const float dx = p.x - centre.x, dy = p.y - centre.y;
+    const float c = Cos(a), s = Sin(a);
+    const float lx = dx * c - dy * s, ly = dx * s + dy * c;
+    return std::abs(lx) <= half.x && std::abs(ly) <= half.y;
+  }
+};
+
+bool TakesRays(const engine::Visual& v) {
+  return v.kind == engine::VisualKind::Receiver ||
+         (v.kind == engine::VisualKind::Image && static_cast<engine::Image*>(v.component)->raycastTarget);
+}
+
+// The drawn order read from the top, the long way. The walk counts only what the pointer
+// can reach, so its sequence leaves out what lies under a group that lets rays through.
+std::optional<engine::Visual> TopTheLongWay(const std::vector<engine::Visual>& drawn, engine::Vec2 p) {
+  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+    if (!TakesRays(*it) || !it->blocksRaycasts || !LongWay(*it->object, engine::VisualSize(*it)).Contains(p))
+      continue;
+    engine::Visual v = *it;
+    v.sequence = static_cast<std::size_t>(std::count_if(drawn.begin(), drawn.end(), [&](const engine::Visual& w) {
+      return w.blocksRaycasts && w.sequence < it->sequence;
+    }));
+    return v;
+  }
+  return std::nullopt;
+}
+
+// A scene with every kind of chain and component the walk treats apart, most of it
+// overlapping near the middle.
+struct ShapesScene {
+  engine::World world;
+  engine::GameObject& root = frontend_test::Root(world);
+  std::vector<engine::GameObject*> controls;
+
+  engine::GameObject& Control(engine::GameObject& o) {
+    o.AddComponent<Recorder>();
+    controls.push_back(&o);
+    return o;
+  }
+  engine::GameObject& Button(engine::GameObject& parent, const std::string& name, engine::Vec2 at, engine::Vec2 size,
+                             int order) {
+    return Control(AddPanel(parent, name, at, size, order));
+  }
+
+  ShapesScene() {
+    const float inf = std::numeric_limits<float>::infinity();
+    AddPanel(root, "felt", {0, 0}, {6, 10}, 0);
+    engine::GameObject& button = Button(root, "button", {0, -2}, {1.6f, 0.7f}, 1);
+    AddPanel(button, "label", {0, 0}, {1.2f, 0.4f}, 2).GetComponent<engine::Image>()->raycastTarget = false;
+    Button(root, "covered", {1.5f, 1}, {1, 1}, 1);
+    AddPanel(root, "lid", {1.75f, 1}, {1, 1}, 1);  // a later sibling of the same order
+    Button(root, "turned", {-1.5f, 2}, {0.5f, 2}, 3).transform.localEulerAngles = {0, 0, 90};
+    Button(root, "turned45", {-0.5f, 1}, {0.8f, 0.8f}, 3).transform.localEulerAngles = {0, 0, 45};
+    // Chains that are not plain: a scaled parent, a turned one, a mirrored one, a tilt.
+    engine::GameObject& scaled = root.AddChild("scaled");
+    scaled.transform.localPosition = {-1, -1, 0};
+    scaled.transform.localScale = {0.5f, 2, 1};
+    Button(scaled, "inScaled", {1, 0.25f}, {1, 1}, 4);
+    engine::GameObject& turnedParent = root.AddChild("turnedParent");
+    turnedParent.transform.localPosition = {1, -1, 0};
+    turnedParent.transform.localEulerAngles = {0, 0, 30};
+    Button(turnedParent, "inTurned", {0.5f, 0}, {0.8f, 0.4f}, 4);
+    engine::GameObject& mirrored = Button(root, "mirrored", {-2, -3}, {1, 1}, 2);
+    mirrored.transform.localScale = {-1, 1, 1};
+    Button(mirrored, "inMirrored", {0.25f, 0.25f}, {0.5f, 0.5f}, 3);
+    Button(root, "tilted", {2, -3}, {1, 1}, 2).transform.localEulerAngles = {0, 60, 0};
+    engine::GameObject& tiltedParent = root.AddChild("tiltedParent");  // a card turning over
+    tiltedParent.transform.localPosition = {2.5f, -1.5f, 0};
+    tiltedParent.transform.localEulerAngles = {70, 0, 0};
+    Button(tiltedParent, "onTilted", {0, 0}, {0.5f, 1}, 5);
+    // Zeros of both signs, at the centre of the scene.
+    engine::GameObject& negativeZero = root.AddChild("negativeZero");
+    negativeZero.transform.localPosition = {-0.0f, -0.0f, 0};
+    negativeZero.transform.localEulerAngles = {0, 0, -0.0f};
+    Button(negativeZero, "onZero", {-0.0f, 0}, {0.5f, 0.5f}, 6).transform.localEulerAngles = {-0.0f, 0, -0.0f};
+    // Canvas groups: one read after the image, letting rays through its whole subtree; a
+    // dimming one with interaction off and a faded child; a disabled first group, which
+    // still hides the second from the walk.
+    engine::GameObject& passThrough = AddPanel(root, "passThrough", {0, 3}, {3, 1}, 7);
+    passThrough.AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
+    Button(passThrough, "underPass", {0, 0}, {1, 1}, 8);
+    engine::GameObject& dim = AddPanel(root, "dim", {0, 4}, {3, 1}, 5);
+    auto& dimGroup = dim.AddComponent<engine::CanvasGroup>();
+    dimGroup.SetAlpha(0.5f);
+    dimGroup.interactable = false;
+    engine::GameObject& inDim = Button(dim, "inDim", {0.5f, 0}, {1, 0.5f}, 6);
+    inDim.AddComponent<engine::CanvasGroup>().SetAlpha(0.3f);
+    engine::GameObject& twoGroups = Button(root, "twoGroups", {2, 3}, {1, 1}, 7);
+    auto& off = twoGroups.AddComponent<engine::CanvasGroup>();
+    off.enabled = false;
+    off.blocksRaycasts = false;
+    twoGroups.AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
+    // Bare receivers: over a text, taking its order, and with nothing drawn, taking the
+    // parent's.
+    engine::GameObject& hold = root.AddChild("hold");
+    hold.transform.localPosition = {-2, 0, 0};
+    hold.transform.size = {1, 1};
+    hold.AddComponent<engine::Text>().text = "info";
+    hold.GetComponent<engine::Text>()->sortingOrder = 3;
+    Control(hold);
+    engine::GameObject& bare = button.AddChild("bare");
+    bare.transform.localPosition = {0.5f, 0, 0};
+    bare.transform.size = {0.5f, 0.5f};
+    Control(bare);
+    // What counts towards the sequence and what does not: a sprite with and without a
+    // picture, an empty text; objects with several images, not all of them taking rays.
+    engine::GameObject& counted = AddPanel(root, "counted", {-1, 0.5f}, {1, 1}, 2);
+    counted.AddComponent<engine::SpriteRenderer>().sprite = engine::Sprite{"card", {1, 1}};
+    counted.AddComponent<engine::SpriteRenderer>();
+    counted.AddComponent<engine::Text>();
+    Control(counted);
+    engine::GameObject& several = AddPanel(root, "several", {0.5f, -0.5f}, {1, 1}, 9);
+    several.GetComponent<engine::Image>()->raycastTarget = false;
+    several.AddComponent<engine::Image>().sortingOrder = 2;
+    several.AddComponent<engine::Image>().sortingOrder = 4;
+    Control(several);
+    engine::GameObject& chip = root.AddChild("chip");  // no size: its picture's
+    chip.transform.localPosition = {0.25f, 0.25f, 0};
+    chip.AddComponent<engine::Image>().sprite = engine::Sprite{"chip", {0.6f, 0.6f}};
+    chip.GetComponent<engine::Image>()->sortingOrder = 5;
+    Control(chip);
+    AddPanel(root, "hidden", {0, 0}, {10, 10}, 50).SetActive(false);
+    Button(root, "endless", {0, -4.5f}, {inf, 0.2f}, 1);
+    // Deeper than the walk keeps positions for, or frames on its own stack.
+    engine::GameObject* deep = &root;
+    for (int i = 0; i < 40; ++i) {
+      deep = &deep->AddChild("level" + std::to_string(i));
+      deep->transform.localPosition = {0.01f, -0.01f, 0};
+      if (i == 20) Button(*deep, "midway", {0, 0}, {0.4f, 0.4f}, 11);
+    }
+    Button(*deep, "deepest", {0, 0}, {0.3f, 0.3f}, 12);
+    Button(root, "afterDeep", {0.6f, -0.5f}, {0.3f, 0.3f}, 12);
+    // A second root, scaled.
+    engine::GameObject& overlay = *world.Instantiate(nullptr, engine::Vec3{0.5f, 0.5f, 0}, "Overlay");
+    overlay.transform.localScale = {1.5f, 1.5f, 1};
+    Button(overlay, "inOverlay", {0.5f, 0.5f}, {0.4f, 0.4f}, 1);
+  }
+};
+
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+TEST(HitTest, TheWalkAnswersAsTheDrawnOrderReadFromTheTopBitForBit) {
+  ShapesScene s;
+  const std::vector<engine::Visual> drawn = engine::CollectVisuals(s.world, true);
+  // Every rectangle's centre and the points on and just either side of its edges, zeros
+  // of both signs, infinities and NaN, and a grid over the whole scene.
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<engine::Vec2> points{{0, 0}, {-0.0f, 0}, {0, -0.0f}, {-0.0f, -0.0f}, {inf, -4.5f}, {-inf, -4.5f},
+                                   {0, inf}, {inf, inf}, {nan, 0}, {0, nan}, {nan, -4.5f}};
+  auto around = [&](float v, float d) {
+    return std::vector<float>{v + d, std::nextafter(v + d, inf), std::nextafter(v + d, -inf),
+                              v - d, std::nextafter(v - d, inf), std::nextafter(v - d, -inf)};
+  };
+  for (const engine::Visual& v : drawn) {
+    if (!TakesRays(v)) continue;
+    const LongWay r(*v.object, engine::VisualSize(v));
+    points.push_back(r.centre);
+    for (float x : around(r.centre.x, r.half.x)) points.push_back({x, r.centre.y});
+    for (float y : around(r.centre.y, r.half.y)) points.push_back({r.centre.x, y});
+    for (float x : around(r.centre.x, r.half.x))
+      for (float y : around(r.centre.y, r.half.y)) points.push_back({x, y});
+  }
+  for (int i = 0; i <= 60; ++i)
+    for (int j = 0; j <= 100; ++j)
+      points.push_back({-3 + 0.1f * static_cast<float>(i), -5 + 0.1f * static_cast<float>(j)});
+
+  int hits = 0;
+  for (const engine::Vec2 p : points) {
+    SCOPED_TRACE(::testing::Message() << p.x << "," << p.y);
+    const std::optional<engine::Visual> want = TopTheLongWay(drawn, p);
+    const std::optional<engine::Visual> got = engine::TopmostTarget(s.world, p);
+    ASSERT_EQ(got.has_value(), want.has_value()) << (want ? want->object->name() : got->object->name());
+    if (!want) continue;
+    ++hits;
+    EXPECT_EQ(got->object->name(), want->object->name());
+    EXPECT_EQ(got->kind, want->kind);
+    EXPECT_EQ(got->component, want->component);
+    EXPECT_EQ(got->sortingOrder, want->sortingOrder);
+    EXPECT_EQ(got->sequence, want->sequence);
+    EXPECT_EQ(Bits(got->alpha), Bits(want->alpha));
+    EXPECT_EQ(got->blocksRaycasts, want->blocksRaycasts);
+    EXPECT_EQ(got->interactable, want->interactable);
+    const engine::PointerHit hit = engine::HitTest(s.world, p);
+    EXPECT_EQ(hit.target, want->object);
+    EXPECT_EQ(hit.interactable, want->interactable);
+  }
+  EXPECT_GT(hits, static_cast<int>(points.size()) / 2);  // the scene is mostly covered
+
+  // Each control's tap: aimed at its centre, landing on what the long way finds there.
+  for (engine::GameObject* control : s.controls) {
+    SCOPED_TRACE(control->name());
+    const engine::TapCheck check = engine::CheckTap(s.world, *control);
+    ASSERT_TRUE(check.aimed);
+    const engine::Vec3 at = control->position();
+    EXPECT_EQ(Bits(check.point.x), Bits(at.x));
+    EXPECT_EQ(Bits(check.point.y), Bits(at.y));
+    const std::optional<engine::Visual> want = TopTheLongWay(drawn, check.point);
+    EXPECT_EQ(check.hit.target, want ? want->object : nullptr);
+    const engine::GameObject* receiver = nullptr;
+    for (const engine::GameObject* o = want ? want->object : nullptr; o && !receiver; o = o->parent())
+      if (o->GetComponent<Recorder>()) receiver = o;
+    EXPECT_EQ(check.hit.receiver, receiver);
+    EXPECT_EQ(check.cover, receiver != control && want && want->object != control ? want->object : nullptr);
   }
 }
 
