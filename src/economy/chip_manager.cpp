@@ -170,6 +170,10 @@ std::int64_t ChipManager::FramesUntilDue(const engine::Clock& clock, double dt, 
   // further from a clock that runs on, so a frame that found it in range finds it so until
   // the refill.
   if (recoverTime > clock.NowSeconds() + kRecoverIntervalSeconds + 1) return 1;
+  // The countdown only falls as the clock runs on: a refill not due by a time past all the
+  // frames is due on none of them, without asking each.
+  if (clock.IsVirtual() && !(recoverTime - clock.VirtualNowSecondsAt(clock.TimeBound(dt, limit)) < 1))
+    return limit + 1;
   return clock.FramesUntil(dt, limit, [this](const engine::Clock& c) { return recoverTime - c.NowSeconds() < 1; });
 }
 
