@@ -158,7 +158,8 @@ void ChipManager::Update(float /*dt*/) {
     SetWantsUpdate(false);
     return;
   }
-  LimitDueTime();
+  // LimitDueTime's own test first: this runs every frame, and the due time is almost never too far.
+  if (recoverTime > Now() + kRecoverIntervalSeconds + 1) LimitDueTime();
   recoverCountdown = recoverTime - Now();
   if (recoverCountdown < 1) RecoverOneChip();
   SetCountdownPanel();
@@ -251,6 +252,14 @@ std::string ChipManager::CountdownText(double seconds) {
   constexpr double kLimit = 1e15;
   const double clamped = seconds > kLimit ? kLimit : (seconds < -kLimit ? -kLimit : seconds);
   const auto total = static_cast<std::int64_t>(std::trunc(clamped));
+  if (total >= 0 && total < 3600) {
+    // The wait under an hour that the wallet shows once a second: its five characters by hand.
+    const int m = static_cast<int>(total / 60);
+    const int sec = static_cast<int>(total % 60);
+    const char text[5] = {static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10), ':',
+                          static_cast<char>('0' + sec / 10), static_cast<char>('0' + sec % 10)};
+    return std::string(text, sizeof text);
+  }
   const int minutes = static_cast<int>(total / 60 % 60);
   const int secs = static_cast<int>(total % 60);
   const std::string text = engine::FormatTwoDigits(minutes) + ":" + engine::FormatTwoDigits(secs);
