@@ -143,11 +143,10 @@ void ChipManager::SetCountdownPanel() {
   }
   // This runs every frame while refilling; the text changes once a second.
   if (engine::Text* text = txCountdown.Get()) {
-    const double whole = std::trunc(recoverCountdown);
-    if (text != countdownShownOn_ || whole != countdownShown_) {
+    if (text != countdownShownOn_ || !ShowsSecondOf(recoverCountdown)) {
       text->text = CountdownText(recoverCountdown);
       countdownShownOn_ = text;
-      countdownShown_ = whole;
+      countdownShown_ = std::trunc(recoverCountdown);
     }
   }
   SetObjectActive(countdownPanel.Get(), true);

@@ -89,5 +89,20 @@ TEST(ChipWalletSkipping, TheCountdownAfterASkipReadsAsAfterStepping) {
   EXPECT_GT(skipped, kFrames / 2) << "the wallet's wait was not skipped";
 }
 
+// Owed refills are credited one a frame, each frame showing a countdown below zero, until
+// one is under the next period: the text follows every one of them.
+TEST(ChipWalletSkipping, TheTextFollowsTheCountdownThroughOwedRefills) {
+  EconomyWorld w({.start = kStart, .seed = [](engine::SettingsStore& s) {
+                    SeedWallet(s, -1000, kStart.AddSeconds(-4 * 180 - 30));
+                  }});
+  w.Country("US");
+  for (int frame = 0; frame < 40; ++frame) {
+    if (w.countdownPanelUS->activeSelf())
+      EXPECT_EQ(w.txCountdownUS->text, ChipManager::CountdownText(w.chips->RecoverCountdown())) << "frame " << frame;
+    w.Step(1.0 / 60);
+  }
+  EXPECT_EQ(w.chips->GetNumChip(), 1000);
+}
+
 }  // namespace
 }  // namespace economy_test
