@@ -143,11 +143,10 @@ void ChipManager::SetCountdownPanel() {
   }
   // This runs every frame while refilling; the text changes once a second.
   if (engine::Text* text = txCountdown.Get()) {
-    const double whole = std::trunc(recoverCountdown);
-    if (text != countdownShownOn_ || whole != countdownShown_) {
+    if (text != countdownShownOn_ || !ShowsSecondOf(recoverCountdown)) {
       text->text = CountdownText(recoverCountdown);
       countdownShownOn_ = text;
-      countdownShown_ = whole;
+      countdownShown_ = std::trunc(recoverCountdown);
     }
   }
   SetObjectActive(countdownPanel.Get(), true);
@@ -158,7 +157,8 @@ void ChipManager::Update(float /*dt*/) {
     SetWantsUpdate(false);
     return;
   }
-  LimitDueTime();
+  // LimitDueTime's own test first: this runs every frame, and the due time is almost never too far.
+  if (recoverTime > Now() + kRecoverIntervalSeconds + 1) LimitDueTime();
   recoverCountdown = recoverTime - Now();
   if (recoverCountdown < 1) RecoverOneChip();
   SetCountdownPanel();
@@ -170,6 +170,10 @@ std::int64_t ChipManager::FramesUntilDue(const engine::Clock& clock, double dt, 
   // further from a clock that runs on, so a frame that found it in range finds it so until
   // the refill.
   if (recoverTime > clock.NowSeconds() + kRecoverIntervalSeconds + 1) return 1;
+  // The countdown only falls as the clock runs on: a refill not due by a time past all the
+  // frames is due on none of them, without asking each.
+  if (clock.IsVirtual() && !(recoverTime - clock.VirtualNowSecondsAt(clock.TimeBound(dt, limit)) < 1))
+    return limit + 1;
   return clock.FramesUntil(dt, limit, [this](const engine::Clock& c) { return recoverTime - c.NowSeconds() < 1; });
 }
 
@@ -247,6 +251,14 @@ std::string ChipManager::CountdownText(double seconds) {
   constexpr double kLimit = 1e15;
   const double clamped = seconds > kLimit ? kLimit : (seconds < -kLimit ? -kLimit : seconds);
   const auto total = static_cast<std::int64_t>(std::trunc(clamped));
+  if (total >= 0 && total < 3600) {
+    // The wait under an hour that the wallet shows once a second: its five characters by hand.
+    const int m = static_cast<int>(total / 60);
+    const int sec = static_cast<int>(total % 60);
+    const char text[5] = {static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10), ':',
+                          static_cast<char>('0' + sec / 10), static_cast<char>('0' + sec % 10)};
+    return std::string(text, sizeof text);
+  }
   const int minutes = static_cast<int>(total / 60 % 60);
   const int secs = static_cast<int>(total % 60);
   const std::string text = engine::FormatTwoDigits(minutes) + ":" + engine::FormatTwoDigits(secs);

@@ -67,6 +67,14 @@ class ChipManager : public engine::Component {
   void WriteNumChip();
   void UpdateWanted();
   void LimitDueTime();
+  // Whether `countdown` truncates to the whole seconds shown, by the span of those: the test
+  // runs every frame and skip, the truncation only when the text changes.
+  bool ShowsSecondOf(double countdown) const {
+    const double w = countdownShown_;
+    if (w > 0) return countdown >= w && countdown < w + 1;
+    if (w < 0) return countdown > w - 1 && countdown <= w;
+    return countdown > -1 && countdown < 1;
+  }
 
   // Local wall clock in DateTime's seconds, with the fraction a countdown needs.
   double recoverTime = 0;

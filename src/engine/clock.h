@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace engine {
@@ -50,9 +51,7 @@ class Clock {
     if (frames <= 0) return;
     if (!(dt >= 0)) dt = 0;
     delta_ = static_cast<float>(dt);
-    double t = time_;
-    for (std::int64_t i = 0; i < frames; ++i) t += dt;
-    time_ = t;
+    time_ = TimeAfter(time_, dt, frames);
     frames_ += frames;
   }
 
@@ -78,11 +77,37 @@ class Clock {
     }
     return limit + 1;
   }
+  // At least the time that `frames` frames of dt from now reach, in a few operations, for
+  // a test that holds from some moment on: false there, it is false on all of those frames.
+  double TimeBound(double dt, std::int64_t frames) const {
+    if (!(dt >= 0)) dt = 0;
+    if (frames >= (std::int64_t{1} << 40)) return std::numeric_limits<double>::infinity();
+    // Each addition rounds by at most half a unit of its sum; the margin is a few times all of them.
+    const double k = frames > 0 ? static_cast<double>(frames) : 0;
+    const double span = (time_ < 0 ? -time_ : time_) + k * dt;
+    return time_ + k * dt + span * (k + 8) * 0x1p-50 + std::numeric_limits<double>::min();
+  }
+  // NowSeconds() of a virtual clock whose frame time were `time`.
+  double VirtualNowSecondsAt(double time) const {
+    return static_cast<double>(virtualStartSeconds_) + time + wallOffset_;
+  }
   // Moves the virtual wall clock (not the frame time), e.g. to simulate a day passing.
   void JumpWallClock(double seconds) { wallOffset_ += seconds; }
 
  private:
   double RealNowSeconds() const;
+  // The time after `frames` frames of dt from `time`, added frame by frame.
+  static double TimeAfter(double time, double dt, std::int64_t frames) {
+    std::int64_t i = 0;
+    for (; i + 4 <= frames; i += 4) {
+      time += dt;
+      time += dt;
+      time += dt;
+      time += dt;
+    }
+    for (; i < frames; ++i) time += dt;
+    return time;
+  }
 
   bool virtual_ = false;
   DateTime virtualStart_;

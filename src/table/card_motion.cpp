@@ -61,33 +61,41 @@ void CardMotion::Recycle(engine::Vec3 recyclePoint) {
   PlayDealSound();
 }
 
+[[gnu::always_inline]] inline float CardMotion::FlyToTarget(float dt) {
+  engine::Vec3 pos;
+  gameObject().MovePosition(placement_, [&](engine::Vec3 from) {
+    return pos = engine::Vec3::MoveTowards(from, targetPosition, moveSpeed * dt);
+  });
+  return (pos - targetPosition).Length();
+}
+
+[[gnu::always_inline]] inline float CardMotion::FlyToRecycle(float dt) {
+  engine::Vec3 pos;
+  gameObject().MovePosition(placement_, [&](engine::Vec3 from) {
+    return pos = engine::Vec3::MoveTowards(from, recyclePosition, recycleMoveSpeed * dt);
+  });
+  return (pos - recyclePosition).Length();
+}
+
+void CardMotion::Tilt(float distance) {
+  // The tilt grows with the distance covered and is complete on arrival.
+  const float progress = startDistance_ > 0 ? std::clamp(1 - distance / startDistance_, 0.0f, 1.0f) : 1.0f;
+  transform().localEulerAngles = startAngle_ + (targetAngle - startAngle_) * progress;
+}
+
 void CardMotion::Update(float dt) {
   if (isMoving) {
-    engine::Vec3 pos;
-    gameObject().MovePosition(placement_, [&](engine::Vec3 from) {
-      return pos = engine::Vec3::MoveTowards(from, targetPosition, moveSpeed * dt);
-    });
-    const float d = (pos - targetPosition).Length();
-    if (tilting_) {
-      // The tilt grows with the distance covered and is complete on arrival.
-      const float progress = startDistance_ > 0 ? std::clamp(1 - d / startDistance_, 0.0f, 1.0f) : 1.0f;
-      transform().localEulerAngles = startAngle_ + (targetAngle - startAngle_) * progress;
-    }
+    const float d = FlyToTarget(dt);
+    if (tilting_) Tilt(d);
     if (d < closeDestDistance) moveSpeed = closeDestMoveSpeed;
     if (d <= Epsilon) {
       isMoving = false;
       if (showCardWhenGetToTarget) FlipCard();
     }
   }
-  if (isRecycling) {
-    engine::Vec3 pos;
-    gameObject().MovePosition(placement_, [&](engine::Vec3 from) {
-      return pos = engine::Vec3::MoveTowards(from, recyclePosition, recycleMoveSpeed * dt);
-    });
-    if ((pos - recyclePosition).Length() < kRecycleArrival) {
-      isRecycling = false;
-      world().Destroy(&gameObject());
-    }
+  if (isRecycling && FlyToRecycle(dt) < kRecycleArrival) {
+    isRecycling = false;
+    world().Destroy(&gameObject());
   }
   if (!isMoving && !isRecycling) SetWantsUpdate(false);
 }
@@ -105,12 +113,34 @@ std::int64_t CardMotion::FramesUntilDue(const engine::Clock& /*clock*/, double d
   return due;
 }
 
-// Frames before the arrival only move and turn the card: Update does just that for them.
+// Frames before an arrival only move the card, and turn it by the distance left: the skip
+// moves it frame by frame as Update does and turns it once, as the last frame would. A
+// frame on which the card would arrive is put back and left to Update.
 void CardMotion::SkipFrames(std::int64_t frames, float dt) {
   // Nothing else steps meanwhile and a flight moves only its card: the objects above stay
   // put for all of them.
   const engine::GameObject::PlacementMemo::Pin pin(placement_);
-  for (std::int64_t i = 0; i < frames; ++i) Update(dt);
+  engine::Vec3& local = gameObject().transform.localPosition;
+  std::int64_t done = 0;
+  if (isMoving || isRecycling) {
+    bool moved = false;
+    float left = 0;  // the distance to the target after the last frame skipped
+    for (; done < frames; ++done) {
+      const engine::Vec3 before = local;
+      const float d = isMoving ? FlyToTarget(dt) : 0;
+      if ((isMoving && d <= Epsilon) || (isRecycling && FlyToRecycle(dt) < kRecycleArrival)) {
+        local = before;
+        break;
+      }
+      if (isMoving) {
+        if (d < closeDestDistance) moveSpeed = closeDestMoveSpeed;
+        left = d;
+        moved = true;
+      }
+    }
+    if (moved && tilting_) Tilt(left);
+  }
+  for (; done < frames; ++done) Update(dt);
 }
 
 void CardMotion::FlipCard() {

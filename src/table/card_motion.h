@@ -54,6 +54,10 @@ class CardMotion : public engine::Component {
 
  private:
   void StartMove(engine::Vec3 target, engine::Vec3 angle, bool tilt);
+  // One frame's flight; the distance left to where the card goes.
+  float FlyToTarget(float dt);
+  float FlyToRecycle(float dt);
+  void Tilt(float distance);
   Card* card_ = nullptr;
   // The parent's placement, asked every frame of a flight while the parents stay put.
   mutable engine::GameObject::PlacementMemo placement_;

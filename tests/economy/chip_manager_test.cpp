@@ -253,7 +253,8 @@ TEST(ChipWallet, CountdownTextShowsMinutesAndSecondsAndHoursFromAnHourOn) {
   };
   for (const Case c : {Case{179.95, "02:59"}, Case{0.4, "00:00"}, Case{59, "00:59"}, Case{3599, "59:59"},
                        Case{3600, "01:00:00"}, Case{3665, "01:01:05"}, Case{5 * 3600 + 59 * 60 + 32, "05:59:32"},
-                       Case{100 * 3600, "100:00:00"}, Case{-65.5, "-01:-05"}}) {
+                       Case{100 * 3600, "100:00:00"}, Case{-65.5, "-01:-05"}, Case{-0.5, "00:00"},
+                       Case{600, "10:00"}, Case{3599.999, "59:59"}}) {
     EXPECT_EQ(ChipManager::CountdownText(c.seconds), c.text) << c.seconds;
   }
 }
