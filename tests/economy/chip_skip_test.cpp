@@ -97,8 +97,9 @@ TEST(ChipWalletSkipping, TheTextFollowsTheCountdownThroughOwedRefills) {
                   }});
   w.Country("US");
   for (int frame = 0; frame < 40; ++frame) {
-    if (w.countdownPanelUS->activeSelf())
+    if (w.countdownPanelUS->activeSelf()) {
       EXPECT_EQ(w.txCountdownUS->text, ChipManager::CountdownText(w.chips->RecoverCountdown())) << "frame " << frame;
+    }
     w.Step(1.0 / 60);
   }
   EXPECT_EQ(w.chips->GetNumChip(), 1000);

@@ -38,7 +38,9 @@ TEST(ClockFrames, TheTimeBoundIsNeverBelowTheSteppedTimeAndStaysWithinAFrame) {
         EXPECT_GE(bound, ahead.Time());
         // Within a frame over the hours a game runs, so that a wait ending next to the
         // bound is still found by it.
-        if (dt > 1e-3 && start < 1e6) EXPECT_LT(bound - ahead.Time(), dt / 4);
+        if (dt > 1e-3 && start < 1e6) {
+          EXPECT_LT(bound - ahead.Time(), dt / 4);
+        }
       }
     }
   }
