@@ -1,6 +1,5 @@
 #pragma once
-#include <bit>
-#include <cstdint>
+#include <cstring>
 
 #include "engine/game_object.h"
 #include "engine/widgets.h"
@@ -19,8 +18,11 @@ class SoundSwitchFollower : public engine::Component {
   FrameUse Use() const override { return FrameUse::OnChange; }
   bool WouldActNow() const override {
     const auto* source = GetComponent<engine::AudioSource>();
-    // Bits, not values: -0 and 0 compare equal, and a NaN never does.
-    return source && std::bit_cast<std::uint32_t>(source->volume) != std::bit_cast<std::uint32_t>(Volume());
+    // Bits, not values: -0 and 0 compare equal, and a NaN never does. (No std::bit_cast:
+    // the browser build's library lacks it.)
+    if (!source) return false;
+    const float now = source->volume, wanted = Volume();
+    return std::memcmp(&now, &wanted, sizeof now) != 0;
   }
 
  private:
