@@ -190,13 +190,6 @@ constexpr int kCarryDepth = 16;
 // Frames the walk keeps on its own stack; a deeper subtree starts a stack of its own.
 constexpr int kStackDepth = 24;
 
-// What position() takes for an object that only moves its children: its plain fold is the
-// one the walk carries.
-bool IsPlain(const GameObject& o) {
-  const Transform& t = o.transform;
-  return t.localScale.x == 1 && t.localScale.y == 1 && t.localEulerAngles.z == 0;
-}
-
 Placement PlaceAt(const GameObject& object, Vec2 size, Vec3 pos);
 
 // TopmostTarget's walk: Walker's order and contexts, but only images that take rays and
@@ -219,10 +212,8 @@ struct HitWalker {
   // are position()'s.
   static Vec3 PositionOf(const GameObject& o, const HitFrame& parent, int depth) {
     if (o.parent() != parent.object || !parent.plain || depth >= kCarryDepth) return o.position();
-    const Vec3& l = o.transform.localPosition;
-    if (!parent.object) return l;
-    const float sn = parent.negative ? -0.0f : 0.0f;
-    return {parent.x + l.x - l.y * sn, parent.y + l.x * sn + l.y, parent.z + l.z};
+    if (!parent.object) return o.transform.localPosition;
+    return GameObject::PlainStep({parent.x, parent.y, parent.z}, parent.negative, o.transform.localPosition);
   }
 
   // Whether an enabled component is drawn (a visual of the walk's order) and at what order.
@@ -387,7 +378,7 @@ struct HitWalker {
     frame.alpha = alpha;
     frame.order = scan.order;
     frame.interactable = interactable;
-    frame.plain = parent.plain && IsPlain(o);
+    frame.plain = parent.plain && o.IsPlain();
     frame.flat =
         frame.plain && parent.flat && o.transform.localEulerAngles.x == 0 && o.transform.localEulerAngles.y == 0;
     frame.negative = parent.negative && std::signbit(o.transform.localEulerAngles.z);

@@ -15,12 +15,6 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 float Cos(float a) { return a == 0 ? 1.0f : std::cos(a); }
 float Sin(float a) { return a == 0 ? a : std::sin(a); }
 
-// No scale and no turn: such a parent moves its children and nothing else.
-bool IsPlain(const GameObject& o) {
-  const Transform& t = o.transform;
-  return t.localScale.x == 1 && t.localScale.y == 1 && t.localEulerAngles.z == 0;
-}
-
 // A child's world position from its parent's world position, the parent's world scale and
 // z rotation (degrees), and the child's local position.
 Vec3 Compose(Vec3 base, Vec3 local, Vec2 s, float rotation) {
@@ -131,9 +125,7 @@ Vec3 FoldPlain(const GameObject* const* chain, int n, bool* negativeAbove = null
   bool negative = true;
   for (int i = n - 2; i >= 0; --i) {
     negative = negative && std::signbit(chain[i + 1]->transform.localEulerAngles.z);
-    const float sn = negative ? -0.0f : 0.0f;
-    const Vec3& l = chain[i]->transform.localPosition;
-    p = {p.x + l.x - l.y * sn, p.y + l.x * sn + l.y, p.z + l.z};
+    p = GameObject::PlainStep(p, negative, chain[i]->transform.localPosition);
   }
   if (negativeAbove) *negativeAbove = negative;  // every turn above chain[0] is -0
   return p;
@@ -171,7 +163,7 @@ Vec3 GameObject::position() const {
     chain[n++] = o;
   }
   bool plainAbove = true;
-  for (int j = 1; j < n; ++j) plainAbove = plainAbove & IsPlain(*chain[j]);
+  for (int j = 1; j < n; ++j) plainAbove = plainAbove & chain[j]->IsPlain();
   return plainAbove ? FoldPlain(chain, n) : FoldAny(chain, n);
 }
 
@@ -188,7 +180,7 @@ GameObject::ParentPlacement GameObject::PlacementOfParent() const {
   for (const GameObject* p = parent_; p; p = p->parent_) {
     if (n == kMaxDepth) {  // deeper than any scene: the plain way
       for (const GameObject* q = parent_; q && pp.plain; q = q->parent_) {
-        pp.plain = IsPlain(*q);
+        pp.plain = q->IsPlain();
         pp.negative = pp.negative && std::signbit(q->transform.localEulerAngles.z);
       }
       pp.origin = parent_->position();
@@ -199,8 +191,8 @@ GameObject::ParentPlacement GameObject::PlacementOfParent() const {
   }
   if (n > 0) {
     bool plainAbove = true;  // every object above the parent
-    for (int j = 1; j < n; ++j) plainAbove = plainAbove & IsPlain(*chain[j]);
-    if (plainAbove && IsPlain(*chain[0])) {  // the usual case: the fold also gives the sign
+    for (int j = 1; j < n; ++j) plainAbove = plainAbove & chain[j]->IsPlain();
+    if (plainAbove && chain[0]->IsPlain()) {  // the usual case: the fold also gives the sign
       bool negativeAbove = true;
       pp.origin = FoldPlain(chain, n, &negativeAbove);
       pp.negative = negativeAbove && std::signbit(chain[0]->transform.localEulerAngles.z);
@@ -208,7 +200,7 @@ GameObject::ParentPlacement GameObject::PlacementOfParent() const {
       // The sign is counted up to the first object that is not plain, as it always was
       // (only a plain chain uses it).
       for (int j = 0; j < n && pp.plain; ++j) {
-        pp.plain = IsPlain(*chain[j]);
+        pp.plain = chain[j]->IsPlain();
         pp.negative = pp.negative && std::signbit(chain[j]->transform.localEulerAngles.z);
       }
       pp.origin = plainAbove ? FoldPlain(chain, n) : FoldAny(chain, n);

@@ -202,6 +202,16 @@ class GameObject final : public Object {
   }
   void SetPosition(PlacementMemo& memo, Vec3 worldPosition);
   Vec3 Position(PlacementMemo& memo) const;
+  // No scale and no turn: such an object moves its children and nothing else.
+  bool IsPlain() const {
+    return transform.localScale.x == 1 && transform.localScale.y == 1 && transform.localEulerAngles.z == 0;
+  }
+  // A child's world position under a plain chain whose own fold gave `origin`: scales of one
+  // and turns of zero fold to one and a zero, negative only when every turn above is.
+  static Vec3 PlainStep(Vec3 origin, bool negative, const Vec3& local) {
+    const float sn = negative ? -0.0f : 0.0f;
+    return {origin.x + local.x - local.y * sn, origin.y + local.x * sn + local.y, origin.z + local.z};
+  }
   // World-space scale factor (x and y) and z rotation.
   Vec2 LossyScale() const;
   float WorldRotationZ() const;
@@ -298,10 +308,7 @@ class GameObject final : public Object {
   // for the plain parent a moving card has every frame.
   Vec3 PositionIn(const ParentPlacement& pp) const {
     if (pp.root) return transform.localPosition;
-    if (!pp.plain) return PositionInTurned(pp);
-    const Vec3& l = transform.localPosition;
-    const float sn = pp.negative ? -0.0f : 0.0f;
-    return {pp.origin.x + l.x - l.y * sn, pp.origin.y + l.x * sn + l.y, pp.origin.z + l.z};
+    return pp.plain ? PlainStep(pp.origin, pp.negative, transform.localPosition) : PositionInTurned(pp);
   }
   void SetPositionIn(const ParentPlacement& pp, Vec3 worldPosition) {
     if (pp.root) {

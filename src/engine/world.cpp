@@ -351,15 +351,12 @@ void World::ResumeDueRoutines() {
       ++progress_;
     else
       ++activity_;
-    if (ended) {
-      record->finished = true;
-      record->DestroyFrame();
-      Release(slot);
-    } else if (!next) {
-      record->DestroyFrame();
-      Release(slot);
-    } else {
+    if (next) {
       Enqueue(slot, *next);
+    } else {
+      record->finished = ended;
+      record->DestroyFrame();
+      Release(slot);
     }
   }
   soon_.erase(soon_.begin(), soon_.begin() + static_cast<std::ptrdiff_t>(soonHead_));

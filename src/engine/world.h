@@ -69,10 +69,10 @@ class World {
   // such, and SkipFrames moves the clock over them as stepping would, so that the frame
   // after them behaves exactly as if every frame had been stepped. After a frame in which
   // something happened, zero while a component that follows changes would act on it
-  // (WouldActNow), or when `drawn`. A tween's frames
-  // (TweenFrame), a motion's (FrameUse::Moving) and the frame after a step of progress
-  // (ProgressSeconds) only show progress, which nobody sees headless; `drawn` (a window
-  // asking whether it may sleep) counts them as due.
+  // (WouldActNow), or when `drawn`. A tween's frames (TweenFrame), a motion's
+  // (FrameUse::Moving) and the frame after a step of progress (ProgressSeconds) only show
+  // progress, which nobody sees headless; `drawn` (a window asking whether it may sleep)
+  // counts them as due.
   std::int64_t FramesToSkip(double dt, std::int64_t limit, bool drawn = false);
   void SkipFrames(std::int64_t frames, double dt);
   // Something changed outside a frame (a press, a started routine): the pollers are asked
